@@ -1,0 +1,78 @@
+// Text helpers shared by every subsystem. Inside the program every text is a
+// UTF-8 std::string restricted to the GBK repertoire; lengths and positions
+// that the game counts are GBK bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Decodes bytes as UTF-8 and keeps only what GBK can hold: every invalid
+// UTF-8 sequence and every character without a GBK form becomes "?".
+// The result is UTF-8 again. 00 bytes are not removed here (the channel does
+// that before decoding). Each maximal subpart of an ill-formed sequence gives
+// one "?" (overlong forms, surrogates, code points above 10FFFF and truncated
+// sequences are ill-formed). GBK is glibc's: it holds the euro sign as the
+// single byte 80, as CP936 does, so "€" stays; it has nothing outside the BMP.
+std::string Utf8ToGbk(std::string_view bytes);
+
+// The text's bytes in the local code page (GBK). Characters GBK lacks
+// become "?".
+std::string ToGbkBytes(std::string_view utf8);
+
+// GBK bytes back to UTF-8 (invalid sequences become "?").
+std::string FromGbkBytes(std::string_view gbk);
+
+// Number of bytes the text takes in GBK.
+std::size_t GbkLength(std::string_view utf8);
+
+// Mid/left/right by GBK byte position (1-based start for Mid; 0 counts as 1)
+// and length. A cut that would split a two-byte character drops that
+// character. The pieces are GBK text: a character GBK lacks comes back "?".
+std::string GbkMid(std::string_view utf8, std::size_t start, std::size_t length);
+std::string GbkLeft(std::string_view utf8, std::size_t length);
+std::string GbkRight(std::string_view utf8, std::size_t length);
+
+// Text to whole number: leading blanks (spaces, tabs) skipped, an optional
+// sign, then the leading decimal digits; no digits gives 0. Values beyond the
+// range saturate.
+int64_t ToInt64(std::string_view text);
+// ToInt64's value wrapped modulo 2^32 into int32, as the game's readers do:
+// "4294967295" gives -1, and so does the saturated "99999999999999999999".
+int32_t ToInt32(std::string_view text);
+
+// Plain decimal text.
+std::string IntText(int64_t value);
+
+// Nearest whole number, halves away from zero (std::round); NaN gives 0,
+// values beyond int64 saturate.
+int64_t RoundHalfAway(double value);
+
+// Pieces between separators, empty pieces between adjacent separators
+// included; no empty piece after a final separator; an empty text gives none.
+// The separator may be several bytes; an empty one leaves the text whole.
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+
+// Replace every occurrence of `from` (non-empty) by `to`, left to right,
+// without searching the replacement again. An empty `from` changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// Leading and trailing blanks (spaces) removed.
+std::string TrimBlanks(std::string_view text);
+
+// The date-time text of a moment given as seconds since the local date-time
+// 1970-01-01 08:00:00: "%d年%d月%d日" then "%d时%d分%d秒" when the seconds are
+// not 0, else "%d时%d分" when the minutes are not 0, else "%d时" when the hours
+// are not 0, else nothing. Pure calendar arithmetic on the UTC+8 reading of
+// the count (proleptic Gregorian, any int64): the machine's zone plays no part.
+std::string DateTimeText(int64_t epoch_seconds);
+
+// Seconds since the local date-time 1970-01-01 08:00:00 of the current moment
+// (equals Unix time on a clock that runs on UTC+8; elsewhere it is off by the
+// zone difference, by design). Never scaled.
+int64_t EpochSecondsNow();
+
+}  // namespace platform
