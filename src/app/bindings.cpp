@@ -1,0 +1,43 @@
+#include "app/bindings.h"
+
+#include "app/operations.h"
+
+namespace app {
+
+void BindMainWindow(Game& game, Operations& ops) {
+  MainWindow& w = game.window;
+
+  // Page "基本信息".
+  w.按钮2.on_click = [] {};           // own refresh
+  w.按钮11.on_click = [] {};          // both friend lists
+  w.按钮1.on_click = [] {};           // start / stop the automatic mode
+  w.按钮8.on_click = [] {};           // add ingredients
+  w.超级列表框3.on_left_click = [] {};  // visit the friend of the current row
+
+  // Page "其他信息".
+  w.按钮10.on_click = [] {};  // talent market
+  w.按钮12.on_click = [] {};  // recipes
+  w.按钮3.on_click = [] {};   // 校友 friend list
+  w.按钮9.on_click = [] {};   // 空间 friend list
+  w.超级列表框5.on_right_click = [&w] { w.操作.Popup(); };
+  w.超级列表框2.on_right_click = [&w] { w.员工操作.Popup(); };
+  w.超级列表框6.on_double_click = [] {};  // purchase for the current recipe
+  w.操作.items[0].on_click = [] {};       // hire as waiter
+  w.操作.items[1].on_click = [] {};       // hire as cook
+  w.操作.items[2].on_click = [] {};       // arrange work
+  w.员工操作.items[0].on_click = [] {};   // replenish stamina
+  w.员工操作.items[1].on_click = [] {};   // dismiss
+
+  // Page "挂机设置".
+  w.按钮5.on_click = [] {};  // own cleaning
+  w.按钮6.on_click = [] {};  // friend cleaning
+  w.按钮7.on_click = [] {};  // eat at the visited friend's
+  w.按钮4.on_click = [] {};  // public cleaning
+
+  // The automatic mode's timers.
+  w.时钟1.on_tick = [] {};  // patrol
+  w.时钟2.on_tick = [] {};  // friend scan
+  (void)ops;
+}
+
+}  // namespace app

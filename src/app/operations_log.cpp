@@ -1,0 +1,13 @@
+#include "app/operations_log.h"
+
+#include "platform/text.h"
+
+namespace app {
+
+void OperationsLog::Insert(std::string text) { list_.InsertTop(std::move(text)); }
+
+void OperationsLog::InsertStamped(const std::string& text) {
+  Insert(text + platform::DateTimeText(platform::EpochSecondsNow()));
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The only log: the list view 超级列表框4, newest line on top. Lines are
+// never removed or changed while the window exists, and there is no limit
+// on their number, so inserting at the top must stay constant-time.
+#pragma once
+
+#include <string>
+
+#include "platform/controls.h"
+
+namespace app {
+
+class OperationsLog {
+ public:
+  explicit OperationsLog(platform::ListView& list) : list_(list) {}
+
+  // Inserts the text as the first row.
+  void Insert(std::string text);
+  // Inserts the text followed at once by the date-time text of now.
+  void InsertStamped(const std::string& text);
+
+  int LineCount() const { return list_.RowCount(); }
+  // Line 0 is the newest.
+  const std::string& Line(int index) const { return list_.Cell(index, 0); }
+
+ private:
+  platform::ListView& list_;
+};
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include "app/session_state.h"
+
+namespace app {
+
+void SessionState::ReleaseProgramValues() {
+  std::string().swap(server_host);
+  std::string().swap(purchase_dish_id);
+  std::vector<std::string>().swap(DishTable);
+  std::string().swap(refresh_reply);
+  std::string().swap(visit_reply);
+  std::string().swap(pengyou_list_reply);
+  std::string().swap(qzone_list_reply);
+}
+
+}  // namespace app

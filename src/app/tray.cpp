@@ -1,0 +1,23 @@
+#include "app/tray.h"
+
+namespace app {
+
+std::string TrayTip(const SessionState& session) {
+  return "Ladlewise\r\n登录QQ号：" + session.我的求求;
+}
+
+void BindTray(MainWindow& window, const SessionState& session) {
+  window.on_position_changed = [&window, &session] {
+    if (window.position() != platform::kMinimised) return;
+    window.Hide();
+    // Showing again updates the one icon in place.
+    window.tray.Show(TrayTip(session));
+  };
+  window.tray.on_event = [&window](int code) {
+    if (code != 2) return;  // only a left double-click restores
+    window.Show();
+    window.SetPosition(platform::kCentred);
+  };
+}
+
+}  // namespace app

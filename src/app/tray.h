@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/session_state.h"
+
+namespace app {
+
+// Minimise to tray and restore from tray: a minimised main window hides and
+// shows one notification-area icon whose tip names the signed-in QQ number;
+// a left double-click on the icon shows the window again, centred.
+void BindTray(MainWindow& window, const SessionState& session);
+
+// The tray tip: "Ladlewise\r\n登录QQ号：" followed by 我的求求.
+std::string TrayTip(const SessionState& session);
+
+}  // namespace app

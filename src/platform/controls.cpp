@@ -1,0 +1,273 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/pump.h"
+
+namespace platform {
+
+void Control::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Notify(Change::kText);
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Notify(Change::kEnabled);
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Notify(Change::kVisible);
+}
+
+bool EditBox::Type(const std::string& text) {
+  if (digits_only &&
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    return false;
+  }
+  SetText(text);
+  if (on_changed) on_changed();
+  return true;
+}
+
+void CheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Notify(Change::kChecked);
+}
+
+void ComboBox::AddItem(std::string item) {
+  items_.push_back(std::move(item));
+  Notify(Change::kItems);
+}
+
+void ComboBox::ClearItems() {
+  items_.clear();
+  current_ = -1;
+  Notify(Change::kItems);
+}
+
+void ComboBox::SetCurrent(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  current_ = index;
+  if (index >= 0) SetText(items_[index]);
+  Notify(Change::kCurrent);
+}
+
+void ComboBox::Choose(int index) {
+  SetCurrent(index);
+  if (on_choose) on_choose();
+}
+
+void PictureBox::SetImage(std::string bytes) {
+  image_ = std::move(bytes);
+  Notify(Change::kImage);
+}
+
+void TabControl::SetCurrent(int page) {
+  if (page < 0 || page >= static_cast<int>(pages.size()) || page == current_) return;
+  current_ = page;
+  Notify(Change::kCurrent);
+}
+
+namespace {
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+}  // namespace
+
+const std::vector<std::string>* ListView::FindRow(int row) const {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  const std::size_t index = newest_first_ ? rows_.size() - 1 - row : row;
+  return &rows_[index];
+}
+
+std::vector<std::string>& ListView::StoredRow(int row) {
+  const std::size_t index = newest_first_ ? rows_.size() - 1 - row : row;
+  return rows_[index];
+}
+
+const std::string& ListView::Cell(int row, int column) const {
+  const auto* cells = FindRow(row);
+  if (!cells || column < 0 || column >= static_cast<int>(cells->size())) return EmptyText();
+  return (*cells)[column];
+}
+
+void ListView::SetCell(int row, int column, std::string text) {
+  if (row < 0 || row >= RowCount() || column < 0) return;
+  auto& cells = StoredRow(row);
+  if (column >= static_cast<int>(cells.size())) cells.resize(column + 1);
+  cells[column] = std::move(text);
+  Notify(Change::kCell, row, column);
+}
+
+int ListView::AddRow(std::string first) {
+  if (newest_first_) {
+    // Appending below the oldest row would mean inserting at the front of
+    // the store; the log never does it, other lists never are newest-first.
+    rows_.insert(rows_.begin(), std::vector<std::string>{});
+    Notify(Change::kRowsAboutToInsert, RowCount() - 1);
+    rows_.front().push_back(std::move(first));
+    Notify(Change::kRowsInserted, RowCount() - 1);
+    return RowCount() - 1;
+  }
+  const int row = RowCount();
+  Notify(Change::kRowsAboutToInsert, row);
+  rows_.push_back({std::move(first)});
+  Notify(Change::kRowsInserted, row);
+  return row;
+}
+
+void ListView::InsertTop(std::string first) {
+  Notify(Change::kRowsAboutToInsert, 0);
+  if (newest_first_) {
+    rows_.emplace_back();
+    rows_.back().push_back(std::move(first));
+  } else {
+    rows_.insert(rows_.begin(), std::vector<std::string>{std::move(first)});
+  }
+  if (current_row_ >= 0) ++current_row_;
+  Notify(Change::kRowsInserted, 0);
+}
+
+void ListView::DeleteAllRows() {
+  Notify(Change::kRowsAboutToReset);
+  rows_.clear();
+  current_row_ = -1;
+  Notify(Change::kRowsReset);
+}
+
+void ListView::SetCurrentRow(int row) {
+  if (row < -1 || row >= RowCount()) row = -1;
+  if (row == current_row_) return;
+  current_row_ = row;
+  Notify(Change::kCurrent, row);
+}
+
+void PopupMenu::Popup() {
+  ++popup_count_;
+  if (backend) backend(*this);
+}
+
+Timer::~Timer() {
+  if (id_ != 0 && HasEventLoop()) Loop().StopTimer(id_);
+}
+
+void Timer::SetPeriod(int64_t period_ms) {
+  if (id_ != 0) {
+    Loop().StopTimer(id_);
+    id_ = 0;
+  }
+  period_ = period_ms < 0 ? 0 : period_ms;
+  if (period_ > 0) {
+    id_ = Loop().StartTimer(ScaledMs(period_), [this] {
+      if (on_tick) on_tick();
+    });
+  }
+}
+
+void TrayIcon::Show(std::string tip) {
+  tip_ = std::move(tip);
+  visible_ = true;
+  ++show_count_;
+  if (observer) observer(*this);
+}
+
+void TrayIcon::Remove() {
+  if (!visible_) return;
+  visible_ = false;
+  if (observer) observer(*this);
+}
+
+void Window::SetTitle(std::string title) {
+  title_ = std::move(title);
+  NotifyWindow(WindowChange::kTitle);
+}
+
+void Window::Add(Control& control, Geometry geometry, TabControl* tab, int page) {
+  control.geometry = geometry;
+  control.tab = tab;
+  control.page = page;
+  controls_.push_back(&control);
+}
+
+Control* Window::Find(const std::string& name) const {
+  for (Control* control : controls_) {
+    if (control->name() == name) return control;
+  }
+  return nullptr;
+}
+
+void Window::Show() {
+  if (destroyed_ || visible_) return;
+  visible_ = true;
+  NotifyWindow(WindowChange::kVisible);
+}
+
+void Window::Hide() {
+  if (destroyed_ || !visible_) return;
+  visible_ = false;
+  NotifyWindow(WindowChange::kVisible);
+}
+
+void Window::SetPosition(int position) {
+  if (destroyed_) return;
+  if (position == kCentred) {
+    ++centre_count;
+  } else if (position == position_) {
+    return;
+  }
+  position_ = position;
+  NotifyWindow(WindowChange::kPosition);
+  // A centred window reads back as normal.
+  if (position_ == kCentred) position_ = kNormal;
+  if (on_position_changed) on_position_changed();
+}
+
+void Window::Destroy() {
+  if (destroyed_) return;
+  // Marked first: a handler that runs nested inside on_destroy (the logout
+  // pumps events) must not start a second destruction.
+  destroyed_ = true;
+  if (on_destroy) on_destroy();
+  tray.Remove();
+  visible_ = false;
+  NotifyWindow(WindowChange::kDestroyed);
+  if (on_destroyed) on_destroyed();
+}
+
+void Window::RequestClose() {
+  if (on_close) {
+    on_close();
+  } else {
+    Destroy();
+  }
+}
+
+void Window::RunModal() {
+  if (destroyed_) return;
+  modal_ = true;
+  Show();
+  PumpForever([this] { return destroyed_ || !visible_; });
+  modal_ = false;
+}
+
+namespace {
+MessageBoxAnswerer* g_answerer = nullptr;
+}
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer* answerer) { g_answerer = answerer; }
+
+MessageAnswer ShowMessageBox(const std::string& text, const std::string& title,
+                             MessageButtons buttons) {
+  if (g_answerer) return g_answerer->Ask(text, title, buttons);
+  return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kNo;
+}
+
+}  // namespace platform

@@ -1,0 +1,390 @@
+// The control model: windows and their controls as plain C++ objects that
+// hold their state and expose their events as slots. Logic reads and writes
+// controls; a backend (src/platform/qt) observes the model, mirrors it as
+// widgets and forwards user input to the same slots. Tests drive the slots
+// directly, with no widget at all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Window;
+class TabControl;
+
+enum class ControlKind {
+  kLabel,
+  kButton,
+  kEditBox,
+  kCheckBox,
+  kComboBox,
+  kPictureBox,
+  kListView,
+  kGroupBox,
+  kTabControl,
+};
+
+// What changed on a control, for the backend's observer.
+enum class Change {
+  kText,
+  kEnabled,
+  kVisible,
+  kChecked,
+  kItems,    // combo box items
+  kCurrent,  // combo box current item, list view current row, tab page
+  kImage,
+  kRowsAboutToInsert,  // list view: `row` is where the new row goes
+  kRowsInserted,
+  kRowsAboutToReset,  // list view: all rows are about to be deleted
+  kRowsReset,
+  kCell,  // list view: `row`, `column`
+};
+
+struct Geometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class Control {
+ public:
+  Control(ControlKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control() = default;
+
+  ControlKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  bool visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  Geometry geometry;
+  // The tab page the control sits on, or none (a direct child of the window).
+  TabControl* tab = nullptr;
+  int page = -1;
+
+  // The backend's observer; called after every change of the model (and,
+  // for the "about to" changes of a list, before it).
+  std::function<void(Control&, Change, int row, int column)> observer;
+
+ protected:
+  void Notify(Change change, int row = -1, int column = -1) {
+    if (observer) observer(*this, change, row, column);
+  }
+
+ private:
+  ControlKind kind_;
+  std::string name_;
+  std::string text_;
+  bool enabled_ = true;
+  bool visible_ = true;
+};
+
+class Label : public Control {
+ public:
+  explicit Label(std::string name) : Control(ControlKind::kLabel, std::move(name)) {}
+  std::function<void()> on_click;
+};
+
+class Button : public Control {
+ public:
+  explicit Button(std::string name) : Control(ControlKind::kButton, std::move(name)) {}
+  std::function<void()> on_click;
+  // What a click does: the slot, if the button is enabled.
+  void Click() {
+    if (enabled() && on_click) on_click();
+  }
+};
+
+class EditBox : public Control {
+ public:
+  explicit EditBox(std::string name) : Control(ControlKind::kEditBox, std::move(name)) {}
+  // Accepts decimal digits only (typed input; SetText is not filtered).
+  bool digits_only = false;
+  // Shows bullets instead of the text.
+  bool password = false;
+  // Typed input: filtered by digits_only, then stored and on_changed called.
+  // Returns false when the input was refused.
+  bool Type(const std::string& text);
+  std::function<void()> on_changed;
+  std::function<void()> on_press_enter;
+};
+
+class CheckBox : public Control {
+ public:
+  explicit CheckBox(std::string name) : Control(ControlKind::kCheckBox, std::move(name)) {}
+  bool checked() const { return checked_; }
+  void SetChecked(bool checked);
+  std::function<void()> on_toggled;
+
+ private:
+  bool checked_ = false;
+};
+
+class ComboBox : public Control {
+ public:
+  explicit ComboBox(std::string name) : Control(ControlKind::kComboBox, std::move(name)) {}
+  const std::vector<std::string>& items() const { return items_; }
+  void AddItem(std::string item);
+  void ClearItems();
+  int current() const { return current_; }
+  // Selects an item (-1 for none) and shows its text in the edit part.
+  void SetCurrent(int index);
+  // The user picks an item: SetCurrent, then on_choose.
+  void Choose(int index);
+  std::function<void()> on_choose;
+
+ private:
+  std::vector<std::string> items_;
+  int current_ = -1;
+};
+
+class PictureBox : public Control {
+ public:
+  explicit PictureBox(std::string name) : Control(ControlKind::kPictureBox, std::move(name)) {}
+  // Encoded picture bytes (PNG, JPEG, ...); empty shows nothing.
+  const std::string& image() const { return image_; }
+  void SetImage(std::string bytes);
+  std::function<void()> on_click;
+
+ private:
+  std::string image_;
+};
+
+class GroupBox : public Control {
+ public:
+  explicit GroupBox(std::string name) : Control(ControlKind::kGroupBox, std::move(name)) {}
+};
+
+class TabControl : public Control {
+ public:
+  explicit TabControl(std::string name) : Control(ControlKind::kTabControl, std::move(name)) {}
+  std::vector<std::string> pages;
+  int current() const { return current_; }
+  void SetCurrent(int page);
+
+ private:
+  int current_ = 0;
+};
+
+// A report-view list with a heading row. Rows may be kept newest-first at
+// constant cost: with `newest_first` the rows are stored in append order and
+// InsertTop appends, while Row/Cell index from the newest.
+class ListView : public Control {
+ public:
+  struct Column {
+    std::string heading;
+    int width = 0;  // 0: holds data but is not shown
+  };
+
+  explicit ListView(std::string name, bool newest_first = false)
+      : Control(ControlKind::kListView, std::move(name)), newest_first_(newest_first) {}
+
+  std::vector<Column> columns;
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // Cell text; an empty text for a row or column that does not exist.
+  const std::string& Cell(int row, int column) const;
+  void SetCell(int row, int column, std::string text);
+  // Appends a row whose column 0 is `first`; returns its index.
+  int AddRow(std::string first);
+  // Inserts a row at the top (index 0).
+  void InsertTop(std::string first);
+  void DeleteAllRows();
+
+  // Current (selected) row, -1 for none.
+  int current_row() const { return current_row_; }
+  void SetCurrentRow(int row);
+
+  // Input slots; the backend sets the current row to the row under the
+  // pointer (or -1) before it calls them.
+  std::function<void()> on_left_click;
+  std::function<void()> on_right_click;
+  std::function<void()> on_double_click;
+
+  bool newest_first() const { return newest_first_; }
+
+ private:
+  std::vector<std::string>& StoredRow(int row);
+  const std::vector<std::string>* FindRow(int row) const;
+
+  bool newest_first_;
+  std::vector<std::vector<std::string>> rows_;
+  int current_row_ = -1;
+};
+
+class PopupMenu {
+ public:
+  struct Item {
+    std::string text;
+    std::function<void()> on_click;
+  };
+  explicit PopupMenu(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  std::vector<Item> items;
+  // Pops the menu up at the pointer. The backend shows it and calls the
+  // chosen item's slot; without a backend only the count goes up.
+  void Popup();
+  int popup_count() const { return popup_count_; }
+  std::function<void(PopupMenu&)> backend;
+  // Runs an item as if chosen.
+  void Choose(std::size_t index) {
+    if (index < items.size() && items[index].on_click) items[index].on_click();
+  }
+
+ private:
+  std::string name_;
+  int popup_count_ = 0;
+};
+
+// A window timer: a period in milliseconds (0 = off) and a tick slot.
+class Timer {
+ public:
+  explicit Timer(std::string name) : name_(std::move(name)) {}
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  const std::string& name() const { return name_; }
+  int64_t period() const { return period_; }
+  // Arms the timer with the period (scaled by the time scale), or stops it for
+  // 0. Needs the event loop.
+  void SetPeriod(int64_t period_ms);
+  std::function<void()> on_tick;
+
+ private:
+  std::string name_;
+  int64_t period_ = 0;
+  int id_ = 0;
+};
+
+// The notification-area icon of a window. At most one per window: Show
+// again updates the tip in place.
+class TrayIcon {
+ public:
+  bool visible() const { return visible_; }
+  const std::string& tip() const { return tip_; }
+  void Show(std::string tip);
+  void Remove();
+  // Tray event codes: 1 = left button released, 2 = left double-click,
+  // 3 = right button released.
+  std::function<void(int code)> on_event;
+  std::function<void(TrayIcon&)> observer;
+  int show_count() const { return show_count_; }
+
+ private:
+  bool visible_ = false;
+  std::string tip_;
+  int show_count_ = 0;
+};
+
+// Window positions as read and written: 0 normal, 1 centred (write only:
+// restore, then centre keeping the size), 2 minimised, 3 maximised.
+enum WindowPosition { kNormal = 0, kCentred = 1, kMinimised = 2, kMaximised = 3 };
+
+class Window {
+ public:
+  Window(std::string name, std::string title, int width, int height)
+      : name_(std::move(name)), title_(std::move(title)), width_(width), height_(height) {}
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window() = default;
+
+  const std::string& name() const { return name_; }
+  const std::string& title() const { return title_; }
+  void SetTitle(std::string title);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Controls in creation order; the window does not own them.
+  const std::vector<Control*>& controls() const { return controls_; }
+  void Add(Control& control, Geometry geometry, TabControl* tab = nullptr, int page = -1);
+  Control* Find(const std::string& name) const;
+  template <typename T>
+  T* FindAs(const std::string& name) const {
+    return dynamic_cast<T*>(Find(name));
+  }
+
+  bool visible() const { return visible_; }
+  void Show();
+  void Hide();
+
+  // 2 for minimised, 3 for maximised, 0 otherwise.
+  int position() const { return position_ == kCentred ? kNormal : position_; }
+  // Written by logic (1 centres) and by the backend when the user minimises,
+  // maximises or restores; on_position_changed follows every change.
+  void SetPosition(int position);
+  // Screen place of the top left corner, kept by the backend.
+  int screen_x = 0;
+  int screen_y = 0;
+  int centre_count = 0;  // how often the window was centred
+
+  TrayIcon tray;
+
+  // Destroys the window: on_destroy runs first ("about to be destroyed"),
+  // then the window is gone for good. A second call does nothing.
+  void Destroy();
+  bool destroyed() const { return destroyed_; }
+
+  // Runs the window modally: shows it and handles events until it is hidden
+  // or destroyed.
+  void RunModal();
+  bool modal() const { return modal_; }
+
+  std::function<void()> on_position_changed;
+  // About to be destroyed.
+  std::function<void()> on_destroy;
+  // Destroyed: the backend has been told; for the program's bookkeeping.
+  std::function<void()> on_destroyed;
+  // The user asked to close (close box). Default: Destroy().
+  std::function<void()> on_close;
+  void RequestClose();
+
+  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed };
+  // The backend's observer (one per window; logic uses the on_ slots).
+  std::function<void(Window&, WindowChange)> observer;
+
+ private:
+  void NotifyWindow(WindowChange change) {
+    if (observer) observer(*this, change);
+  }
+
+  std::string name_;
+  std::string title_;
+  int width_;
+  int height_;
+  std::vector<Control*> controls_;
+  bool visible_ = false;
+  int position_ = kNormal;
+  bool destroyed_ = false;
+  bool modal_ = false;
+};
+
+// Message boxes go through an answerer: the Qt backend shows real dialogs;
+// tests install one that records the text and answers.
+enum class MessageButtons { kOk, kYesNo };
+enum class MessageAnswer { kOk, kYes, kNo };
+
+class MessageBoxAnswerer {
+ public:
+  virtual ~MessageBoxAnswerer() = default;
+  virtual MessageAnswer Ask(const std::string& text, const std::string& title,
+                            MessageButtons buttons) = 0;
+};
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer* answerer);
+// Shows a message box; without an answerer it answers kOk / kNo.
+MessageAnswer ShowMessageBox(const std::string& text, const std::string& title,
+                             MessageButtons buttons = MessageButtons::kOk);
+
+}  // namespace platform

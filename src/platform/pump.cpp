@@ -1,0 +1,77 @@
+#include "platform/pump.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+EventLoop* g_loop = nullptr;
+double g_time_scale = 1.0;
+}  // namespace
+
+void SetEventLoop(EventLoop* loop) { g_loop = loop; }
+
+EventLoop& Loop() {
+  if (!g_loop) throw std::logic_error("no event loop installed");
+  return *g_loop;
+}
+
+bool HasEventLoop() { return g_loop != nullptr; }
+
+void SetTimeScale(double scale) { g_time_scale = scale > 0 ? scale : 1.0; }
+double TimeScale() { return g_time_scale; }
+
+int64_t ScaledMs(int64_t ms) {
+  if (ms <= 0) return 0;
+  const auto scaled = static_cast<int64_t>(std::llround(static_cast<double>(ms) / g_time_scale));
+  return scaled < 1 ? 1 : scaled;
+}
+
+uint64_t TickCount() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+// Real microseconds since an arbitrary start, for sub-millisecond deadlines.
+int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Blocks on the loop until `deadline_us`, returning after every handled event
+// so the caller can re-check its condition.
+bool WaitStep(int64_t deadline_us) {
+  const int64_t left_us = deadline_us - NowUs();
+  if (left_us <= 0) return false;
+  Loop().WaitForEvents((left_us + 999) / 1000);
+  return true;
+}
+}  // namespace
+
+void PumpWait(int64_t microseconds) {
+  const double scaled = static_cast<double>(microseconds) / g_time_scale;
+  const int64_t deadline = NowUs() + static_cast<int64_t>(scaled);
+  Loop().ProcessPending();
+  while (WaitStep(deadline)) {
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int64_t limit_ms) {
+  const int64_t deadline = NowUs() + ScaledMs(limit_ms) * 1000;
+  Loop().ProcessPending();
+  if (done()) return true;
+  while (WaitStep(deadline)) {
+    if (done()) return true;
+  }
+  return done();
+}
+
+void PumpForever(const std::function<bool()>& done) {
+  Loop().ProcessPending();
+  while (!done()) Loop().WaitForEvents(1000);
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/pump.h"
+#include "platform/qt/runtime.h"
+#include "platform/qt/tcp_socket.h"
+#include "platform/socket.h"
+
+namespace platform::qt {
+namespace {
+
+class QtEventLoop : public EventLoop {
+ public:
+  QtEventLoop() {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    // The wake-up timer only has to produce an event; it does nothing.
+    QObject::connect(&wake_, &QTimer::timeout, [] {});
+  }
+
+  void ProcessPending() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+  void WaitForEvents(int64_t max_ms) override {
+    // Blocks in the dispatcher until an event arrives; the wake-up timer
+    // bounds the block. Nested waits share the one timer: an inner wait
+    // re-arms it, and the outer wait re-arms it again on its next step, so a
+    // wait may return early but never late.
+    if (max_ms < 0) max_ms = 0;
+    wake_.start(static_cast<int>(std::min<int64_t>(max_ms, 24LL * 3600 * 1000)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  }
+
+  std::unique_ptr<AsyncSocket> CreateSocket() override { return CreateTcpSocket(); }
+
+  int StartTimer(int64_t period_ms, std::function<void()> tick) override {
+    const int id = ++last_id_;
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(static_cast<int>(std::min<int64_t>(period_ms, INT32_MAX)));
+    QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(tick)] { tick(); });
+    timer->start();
+    timers_[id] = std::move(timer);
+    return id;
+  }
+
+  void StopTimer(int id) override {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    // The timer may be stopped from inside its own tick: keep the object
+    // until the loop goes away.
+    stopped_.push_back(std::move(it->second));
+    timers_.erase(it);
+  }
+
+  void Quit() override { QCoreApplication::quit(); }
+
+  void Wake() override {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread_)) {
+      dispatcher->wakeUp();
+    }
+  }
+
+ private:
+  QThread* thread_ = QThread::currentThread();
+  QTimer wake_;
+  int last_id_ = 0;
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  std::vector<std::unique_ptr<QTimer>> stopped_;
+};
+
+}  // namespace
+
+struct Runtime::Impl {
+  std::unique_ptr<QCoreApplication> app;
+  std::unique_ptr<QtEventLoop> loop;
+};
+
+Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl>()) {
+  if (gui) {
+    impl_->app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  } else {
+    impl_->app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  impl_->loop = std::make_unique<QtEventLoop>();
+  SetEventLoop(impl_->loop.get());
+}
+
+Runtime::~Runtime() {
+  SetEventLoop(nullptr);
+  impl_->loop.reset();
+  impl_->app.reset();
+}
+
+int Runtime::Exec() { return QCoreApplication::exec(); }
+
+}  // namespace platform::qt

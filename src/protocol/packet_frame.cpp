@@ -1,0 +1,62 @@
+#include "protocol/packet_frame.h"
+
+#include "platform/md5.h"
+#include "platform/text.h"
+
+namespace protocol {
+
+int64_t EpochSeconds() { return platform::EpochSecondsNow(); }
+
+std::string Md5Hex(std::string_view bytes) { return platform::Md5HexUpper(bytes); }
+
+std::string RequestSignature(int64_t ts, std::string_view signing_key) {
+  const std::string decimal = std::to_string(ts < 0 ? -ts : ts);
+  const std::size_t drop = static_cast<std::size_t>(decimal.back() - '0');
+  const std::string_view tail = drop < signing_key.size() ? signing_key.substr(drop) : "";
+  std::string digest = Md5Hex(decimal + std::string(tail));
+  for (char& c : digest) {
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return digest;
+}
+
+namespace {
+
+void PutU32(std::string& out, uint32_t value) {
+  out.push_back(static_cast<char>((value >> 24) & 0xFF));
+  out.push_back(static_cast<char>((value >> 16) & 0xFF));
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
+  out.push_back(static_cast<char>(value & 0xFF));
+}
+
+}  // namespace
+
+std::string BuildFrame(const FrameInput& in) {
+  const int64_t ts = in.timestamp;
+  std::string tail = platform::ToGbkBytes(in.session_key);
+  PutU32(tail, static_cast<uint32_t>(ts));
+  tail += RequestSignature(ts, in.signing_key);
+  tail += platform::ToGbkBytes(in.body);
+  tail += "\x05\x06";
+
+  const std::size_t length = tail.size() + 2;
+  if (length > 0xFF) return {};
+
+  std::string frame;
+  frame.reserve(32 + tail.size());
+  frame.append("\x03\x04\x01\x01\x00", 5);
+  frame.push_back(static_cast<char>(in.service));
+  frame.append(3, '\0');
+  frame.push_back(static_cast<char>(in.command));
+  frame.append("\x00\x00\x00\x01", 4);
+  PutU32(frame, static_cast<uint32_t>(platform::ToInt64(in.qq)));
+  frame.append(4, '\0');
+  frame.push_back(static_cast<char>(in.site));
+  frame.append(4, '\0');
+  frame.push_back(static_cast<char>(length));
+  frame.append("\x00\x00\x00\x0A", 4);
+  frame += tail;
+  return frame;
+}
+
+}  // namespace protocol
