@@ -1,0 +1,139 @@
+// ladlewise-sim: the practice world as a server process.
+//
+//   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
+//                 [--seed S] [--qq N] [--until-stdin-closes]
+//
+// Prints "game port N" as its first line once it listens, then serves until
+// SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin closes).
+// --web-port is accepted for the login service, which is not served yet.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "ladlewise_sim/game_server.h"
+
+namespace {
+
+void Usage(FILE* out) {
+  std::fputs(
+      "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
+      "                     [--seed S] [--qq N] [--until-stdin-closes]\n"
+      "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
+      "  --web-port N          login service port (accepted; not served yet)\n"
+      "  --signing-key KEY     request signing key (default ladlewise-practice-signing-key-1)\n"
+      "  --seed S              seed of the world (default 1)\n"
+      "  --qq N                the player's QQ number frames must carry (default 123456789;\n"
+      "                        0 = any)\n"
+      "  --until-stdin-closes  also stop when stdin reaches end of file\n",
+      out);
+}
+
+bool ParseNumber(const char* text, unsigned long long max, unsigned long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0' && out <= max && text[0] != '-';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  unsigned long long game_port = 443;
+  sim::WorldOptions world_options;
+  bool until_stdin_closes = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "ladlewise-sim: %s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    unsigned long long number = 0;
+    if (arg == "--game-port") {
+      if (!ParseNumber(value(), 65535, game_port)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --game-port\n");
+        return 2;
+      }
+    } else if (arg == "--web-port") {
+      if (!ParseNumber(value(), 65535, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --web-port\n");
+        return 2;
+      }
+    } else if (arg == "--signing-key") {
+      world_options.signing_key = value();
+    } else if (arg == "--seed") {
+      if (!ParseNumber(value(), ~0ULL, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --seed\n");
+        return 2;
+      }
+      world_options.seed = number;
+    } else if (arg == "--qq") {
+      if (!ParseNumber(value(), 0xFFFFFFFFULL, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --qq\n");
+        return 2;
+      }
+      world_options.player_qq = static_cast<uint32_t>(number);
+    } else if (arg == "--until-stdin-closes") {
+      until_stdin_closes = true;
+    } else if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "ladlewise-sim: unknown option %s\n", arg.c_str());
+      Usage(stderr);
+      return 2;
+    }
+  }
+
+  // Block the stop signals before any thread starts, so every thread
+  // inherits the mask and sigwait below is the only place they land.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  sim::World world(world_options);
+  sim::ReplyTable replies;
+  sim::Faults faults;
+  sim::RequestLog log;
+  sim::GameServer server(world, replies, faults, log);
+  try {
+    server.Start(static_cast<uint16_t>(game_port));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ladlewise-sim: cannot listen on 127.0.0.1:%llu: %s\n", game_port,
+                 e.what());
+    return 1;
+  }
+  std::printf("game port %u\n", server.port());
+  std::fflush(stdout);
+
+  if (until_stdin_closes) {
+    std::thread([] {
+      char buf[256];
+      while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
+      }
+      kill(getpid(), SIGTERM);
+    }).detach();
+  }
+  int signal_number = 0;
+  sigwait(&stop_signals, &signal_number);
+  server.Stop();
+  const size_t violations = log.ViolationCount();
+  std::fprintf(stderr, "ladlewise-sim: %zu requests, %zu violations\n", log.RequestCount(),
+               violations);
+  for (const sim::Violation& v : log.Violations()) {
+    std::fprintf(stderr, "ladlewise-sim: violation: %s\n", v.reason.c_str());
+  }
+  return 0;
+}

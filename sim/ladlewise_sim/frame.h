@@ -1,0 +1,101 @@
+// Decoding and checking of the client's signed request frames.
+//
+// Layout (big-endian numbers):
+//   0  03 04 01 01 00          constant
+//   5  service code
+//   6  00 00 00
+//   9  command code
+//  10  00 00 00 01
+//  14  QQ number, u32
+//  18  00 00 00 00
+//  22  site byte (1 or 2)
+//  23  00 00 00 00
+//  27  length byte = total length - 30
+//  28  00 00 00 0A
+//  32  session key, k bytes
+//  32+k timestamp, u32
+//  36+k signature: 32 lower-case hex digits = md5(decimal(ts) + key[d:]),
+//       d = the last decimal digit of ts
+//  68+k compact JSON body ending in "}"
+//  end  05 06
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ladlewise_sim/request_table.h"
+
+namespace sim {
+
+// One "key":value pair of a body, in the order received. For a string the
+// text is what stood between the quotes; for a number, the number's text.
+struct BodyField {
+  std::string key;
+  std::string text;
+  JsonType type;
+};
+
+// A frame that passed every check.
+struct Request {
+  RequestKind kind;
+  std::string channel;  // UTF-8 channel name, e.g. "刷自己"
+  uint8_t service = 0;
+  uint8_t command = 0;
+  uint8_t site = 0;
+  uint32_t qq = 0;
+  std::string session_key;
+  uint32_t timestamp = 0;
+  std::string signature;
+  bool signature_ok = false;
+  std::string body;
+  std::vector<BodyField> fields;
+  std::string frame;  // the raw bytes as received
+  std::chrono::steady_clock::time_point received;
+
+  // Text of the body value under `key` (without quotes); "" when absent.
+  std::string Value(std::string_view key) const;
+  bool Has(std::string_view key) const;
+};
+
+// A frame that failed a check: it got no reply.
+struct Violation {
+  std::string reason;
+  std::string frame;
+  std::chrono::steady_clock::time_point received;
+};
+
+// What a frame is checked against.
+struct CheckContext {
+  std::string signing_key;
+  // The QQ number the frames must carry when `sessions` is empty; 0 accepts
+  // any QQ number.
+  uint32_t player_qq = 0;
+  // Issued (QQ, session key) pairs. Empty: any key is accepted.
+  std::set<std::pair<uint32_t, std::string>> sessions;
+};
+
+struct FrameCheck {
+  std::optional<Request> request;  // set when every check passed
+  std::string violation;           // the first failed check, readable
+  bool ok() const { return request.has_value(); }
+};
+
+FrameCheck CheckFrame(std::string_view frame, const CheckContext& context);
+
+// True when `buffer` holds a whole frame: at least the fixed header, ending
+// in the trailer 05 06 either where the length byte puts the end or right
+// after the body's closing "}".
+bool FrameEnds(std::string_view buffer);
+
+// The 32 lower-case hex digits that sign timestamp `ts`; "" when the digest
+// fails.
+std::string RequestSignature(uint32_t ts, std::string_view signing_key);
+std::string Md5HexLower(std::string_view data);
+
+}  // namespace sim

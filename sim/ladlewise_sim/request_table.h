@@ -1,0 +1,67 @@
+// The seventeen requests the game server understands: their header triple
+// (service, command, site byte) and the exact body each one carries.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace sim {
+
+enum class RequestKind {
+  k刷自己,
+  k读好友,
+  k加食材,
+  k购买食材,
+  k刷好友1,
+  k刷好友2,
+  k农场作物,
+  k菜谱,
+  k雇佣好友,
+  k解除,
+  k安排工作,
+  k补充,
+  k好友市场,
+  k公共扫垃圾,
+  k给好友打扫垃圾,
+  k自己扫垃圾,
+  k蹭饭,
+};
+inline constexpr int kRequestKindCount = 17;
+
+enum class JsonType { kNumber, kString };
+
+// One key of a body. `fixed`, when set, is the only value the client ever
+// sends for it (as written between the quotes or as the number's text).
+struct BodyKey {
+  const char* name;
+  JsonType type;
+  const char* fixed = nullptr;
+};
+
+// Site bytes a request may carry: bit 1 for site 1 (空间), bit 2 for site 2.
+inline constexpr uint8_t kSite1 = 1;
+inline constexpr uint8_t kSite2 = 2;
+
+struct RequestSpec {
+  RequestKind kind;
+  const char* channel;  // UTF-8 channel name, e.g. "刷自己"
+  uint8_t service;
+  uint8_t command;
+  uint8_t sites;  // kSite1 | kSite2
+  bool accumulating;  // reply ends with "}" 05 06 and may come in chunks
+  std::span<const BodyKey> keys;
+};
+
+// All seventeen, in the order of RequestKind.
+std::span<const RequestSpec> RequestTable();
+const RequestSpec& SpecOf(RequestKind kind);
+std::string_view ChannelName(RequestKind kind);
+bool IsAccumulating(RequestKind kind);
+// The kind whose channel name is `channel` ("刷好友2"), if any.
+std::optional<RequestKind> KindByChannel(std::string_view channel);
+// True when some request uses this (service, command, site) triple.
+bool IsKnownTriple(uint8_t service, uint8_t command, uint8_t site);
+
+}  // namespace sim

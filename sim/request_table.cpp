@@ -1,0 +1,96 @@
+#include "ladlewise_sim/request_table.h"
+
+#include <array>
+
+namespace sim {
+namespace {
+
+constexpr JsonType N = JsonType::kNumber;
+constexpr JsonType S = JsonType::kString;
+
+// Bodies, keys in the order the client must write them. A `fixed` value is a
+// constant of the request; the rest come from the client's session.
+constexpr BodyKey kOwnRefresh[] = {{"id", N, "1"}, {"cid", N, "1"}, {"qq", S}};
+constexpr BodyKey kVisit[] = {{"cid", N, "1"}, {"id", N, "1"}, {"qq", S}};
+constexpr BodyKey kAddIngredients[] = {{"uin", S},      {"nf", N, "0"}, {"n", N},
+                                       {"id", N, "1"}, {"did", N},     {"pos", N, "0"}};
+constexpr BodyKey kBuyIngredients[] = {
+    {"id", N, "1"}, {"n", N}, {"did", N}, {"nf", N}, {"uin", S}};
+constexpr BodyKey kFriendList[] = {{"num", N, "0"}, {"series", N, "1"}, {"ff", N, "1"},
+                                   {"id", N, "1"},  {"start", N, "0"}};
+constexpr BodyKey kFarmCrops[] = {{"uin", S}, {"did", N}};
+constexpr BodyKey kRecipes[] = {{"num", N, "100"}, {"start", N, "1"}, {"s", N, "0"},
+                                {"id", N, "1"},    {"uin", S}};
+constexpr BodyKey kHire[] = {
+    {"id", N, "1"}, {"le", N}, {"num", N, "1"}, {"buin", S, ""}, {"fuin", S}};
+constexpr BodyKey kDismiss[] = {{"fuin", S}, {"uin", S}};
+constexpr BodyKey kArrange[] = {{"uin", S}, {"fuin", S}, {"job", N}};
+constexpr BodyKey kReplenish[] = {{"fuin", S}, {"uin", S}, {"fid", N, "1"}};
+constexpr BodyKey kMarket[] = {{"id", N, "1"}, {"start", N, "0"}, {"num", N, "99999"}};
+constexpr BodyKey kPublicClean[] = {{"ruin", S}, {"fuin", S}, {"x", N}, {"uin", S}, {"y", N}};
+// Friend cleaning, own cleaning and eating share one body layout; the friend
+// forms say "y":1, the own cleaning "y":0 — that is what tells the two
+// cleanings apart on the same (7, 33) triple.
+constexpr BodyKey kFriendClean[] = {
+    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "1"}};
+constexpr BodyKey kOwnClean[] = {
+    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "0"}};
+constexpr BodyKey kEat[] = {
+    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "1"}};
+
+constexpr uint8_t kEither = kSite1 | kSite2;
+
+constexpr std::array<RequestSpec, kRequestKindCount> kTable = {{
+    {RequestKind::k刷自己, "刷自己", 1, 2, kSite2, true, kOwnRefresh},
+    {RequestKind::k读好友, "读好友", 1, 2, kEither, true, kVisit},
+    {RequestKind::k加食材, "加食材", 1, 4, kSite2, false, kAddIngredients},
+    {RequestKind::k购买食材, "购买食材", 1, 4, kSite1, false, kBuyIngredients},
+    {RequestKind::k刷好友1, "刷好友1", 1, 5, kSite2, true, kFriendList},
+    {RequestKind::k刷好友2, "刷好友2", 1, 5, kSite1, true, kFriendList},
+    {RequestKind::k农场作物, "农场作物", 1, 49, kSite1, false, kFarmCrops},
+    {RequestKind::k菜谱, "菜谱", 2, 14, kSite1, false, kRecipes},
+    {RequestKind::k雇佣好友, "雇佣好友", 3, 35, kSite1, false, kHire},
+    {RequestKind::k解除, "解除", 3, 36, kSite1, false, kDismiss},
+    {RequestKind::k安排工作, "安排工作", 3, 37, kSite1, false, kArrange},
+    {RequestKind::k补充, "补充", 3, 38, kSite1, false, kReplenish},
+    {RequestKind::k好友市场, "好友市场", 3, 39, kSite1, false, kMarket},
+    {RequestKind::k公共扫垃圾, "公共扫垃圾", 7, 33, kEither, false, kPublicClean},
+    {RequestKind::k给好友打扫垃圾, "给好友打扫垃圾", 7, 33, kEither, false, kFriendClean},
+    {RequestKind::k自己扫垃圾, "自己扫垃圾", 7, 33, kSite2, false, kOwnClean},
+    {RequestKind::k蹭饭, "蹭饭", 7, 55, kEither, false, kEat},
+}};
+
+constexpr bool TableFollowsKindOrder() {
+  for (int i = 0; i < kRequestKindCount; ++i) {
+    if (static_cast<int>(kTable[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(TableFollowsKindOrder(), "kTable is indexed by RequestKind");
+
+}  // namespace
+
+std::span<const RequestSpec> RequestTable() { return kTable; }
+
+const RequestSpec& SpecOf(RequestKind kind) { return kTable[static_cast<int>(kind)]; }
+
+std::string_view ChannelName(RequestKind kind) { return SpecOf(kind).channel; }
+
+bool IsAccumulating(RequestKind kind) { return SpecOf(kind).accumulating; }
+
+std::optional<RequestKind> KindByChannel(std::string_view channel) {
+  for (const RequestSpec& spec : kTable) {
+    if (channel == spec.channel) return spec.kind;
+  }
+  return std::nullopt;
+}
+
+bool IsKnownTriple(uint8_t service, uint8_t command, uint8_t site) {
+  if (site != 1 && site != 2) return false;
+  for (const RequestSpec& spec : kTable) {
+    if (spec.service == service && spec.command == command && (spec.sites & site)) return true;
+  }
+  return false;
+}
+
+}  // namespace sim

@@ -1,0 +1,11 @@
+#include "world_parts.h"
+
+namespace sim {
+
+void RegisterWorldReplies(ReplyTable& table) {
+  RegisterDefaultReplies(table);
+  // Stateful parts of the world register after the defaults, e.g.
+  // RegisterRestaurantReplies(table);
+}
+
+}  // namespace sim
