@@ -29,9 +29,7 @@ bool IsTrail(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 // the practice of Unicode 3.9, WHATWG and Windows. Overlong forms, surrogates
 // and code points above 10FFFF are ill-formed by the second byte's range.
 char32_t DecodeUtf8(std::string_view bytes, std::size_t& pos) {
-  const auto at = [&](std::size_t i) {
-    return static_cast<unsigned char>(bytes[i]);
-  };
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char b0 = at(pos++);
   if (b0 < 0x80) return b0;
   int more;
@@ -104,8 +102,7 @@ IconvHandle OpenIconv(const char* to, const char* from) {
 
 // Converts `in` completely; the number of output bytes, or -1 if iconv
 // refuses (no form in the target, or an invalid input).
-int ConvertOnce(iconv_t cd, const char* in, std::size_t in_size, char* out,
-                std::size_t out_size) {
+int ConvertOnce(iconv_t cd, const char* in, std::size_t in_size, char* out, std::size_t out_size) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // reset after a refusal
   char* in_ptr = const_cast<char*>(in);
   char* out_ptr = out;
@@ -131,8 +128,8 @@ std::unique_ptr<GbkTables> BuildGbkTables() {
     iconv_t cd = static_cast<iconv_t>(to_gbk.get());
     for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
       if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      const unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
-                                   0, 0};
+      const unsigned char in[4] = {static_cast<unsigned char>(cp),
+                                   static_cast<unsigned char>(cp >> 8), 0, 0};
       unsigned char out[8];
       const int n = ConvertOnce(cd, reinterpret_cast<const char*>(in), 4,
                                 reinterpret_cast<char*>(out), sizeof out);
@@ -273,9 +270,9 @@ std::size_t GbkLength(std::string_view utf8) {
 // character without GBK form comes back as "?", as it would from the bytes.
 std::string GbkMid(std::string_view utf8, std::size_t start, std::size_t length) {
   const std::size_t begin = start == 0 ? 0 : start - 1;
-  const std::size_t end =
-      length > std::numeric_limits<std::size_t>::max() - begin ? std::numeric_limits<std::size_t>::max()
-                                                                : begin + length;
+  const std::size_t end = length > std::numeric_limits<std::size_t>::max() - begin
+                              ? std::numeric_limits<std::size_t>::max()
+                              : begin + length;
   return GbkRange(utf8, begin, end);
 }
 
@@ -374,10 +371,10 @@ struct CivilDate {
 CivilDate CivilFromDays(int64_t days) {
   days += 719468;  // shift the epoch to 0000-03-01
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t doe = days - era * 146097;                               // [0, 146096]
+  const int64_t doe = days - era * 146097;                                    // [0, 146096]
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                                // [0, 11], from March
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11], from March
   const unsigned day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
   const unsigned month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
   return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
@@ -410,7 +407,8 @@ std::string DateTimeText(int64_t epoch_seconds) {
   std::string text = std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
                      std::to_string(date.day) + "日";
   if (second != 0) {
-    text += std::to_string(hour) + "时" + std::to_string(minute) + "分" + std::to_string(second) + "秒";
+    text +=
+        std::to_string(hour) + "时" + std::to_string(minute) + "分" + std::to_string(second) + "秒";
   } else if (minute != 0) {
     text += std::to_string(hour) + "时" + std::to_string(minute) + "分";
   } else if (hour != 0) {

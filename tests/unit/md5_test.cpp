@@ -31,8 +31,7 @@ TEST(Md5Test, Rfc1321Suite) {
 
 TEST(Md5Test, RawDigestIsTheSixteenBytesTheHexSpells) {
   const std::string raw = Md5Raw("abc");
-  const std::string want =
-      "\x90\x01\x50\x98\x3C\xD2\x4F\xB0\xD6\x96\x3F\x7D\x28\xE1\x7F\x72";
+  const std::string want = "\x90\x01\x50\x98\x3C\xD2\x4F\xB0\xD6\x96\x3F\x7D\x28\xE1\x7F\x72";
   EXPECT_EQ(raw, want);
 }
 

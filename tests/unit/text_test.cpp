@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,21 +35,21 @@ TEST(Utf8ToGbkTest, KeepsGbkTextAndReplacesEachInvalidSubpartOrForeignCharacter)
   const Case cases[] = {
       {"", ""},
       {"QQ餐厅 今日经验+10", "QQ餐厅 今日经验+10"},
-      {"あ·　丂", "あ·　丂"},               // kana, GBK punctuation, GBK/3 extension
+      {"あ·　丂", "あ·　丂"},                            // kana, GBK punctuation, GBK/3 extension
       {std::string("a\0b", 3), std::string("a\0b", 3)},  // 00 stays: the channel strips it
-      {"\x80", "?"},                        // lone continuation byte
-      {"\xC0\xAF", "??"},                   // overlong "/": C0 never starts a character
-      {"\xE0\x80\x80", "???"},              // overlong: E0 needs A0..BF next
-      {"\xED\xA0\x80", "???"},              // surrogate D800: ED needs 80..9F next
-      {"\xF4\x90\x80\x80", "????"},         // beyond 10FFFF: F4 needs 80..8F next
-      {"\xF5\x80", "??"},                   // F5..FF never start a character
-      {"\xE4\xB8", "?"},                    // truncated at the end: one maximal subpart
-      {"\xE4\xB8" "a", "?a"},               // truncated before ASCII, which survives
-      {"\xE4\xB8\xE4\xB8\xAD", "?中"},      // truncated before a whole character
-      {"\xF0\x9F\x98" "\xF0\x9F\x98\x80", "??"},  // truncated 4-byte form, then an emoji
-      {"x😀y", "x?y"},                      // outside the BMP, so outside GBK
-      {"\xEF\xBF\xBD", "?"},                // U+FFFD itself has no GBK form
-      {"한™¥", "???"},                      // BMP characters GBK lacks
+      {"\x80", "?"},                                     // lone continuation byte
+      {"\xC0\xAF", "??"},                      // overlong "/": C0 never starts a character
+      {"\xE0\x80\x80", "???"},                 // overlong: E0 needs A0..BF next
+      {"\xED\xA0\x80", "???"},                 // surrogate D800: ED needs 80..9F next
+      {"\xF4\x90\x80\x80", "????"},            // beyond 10FFFF: F4 needs 80..8F next
+      {"\xF5\x80", "??"},                      // F5..FF never start a character
+      {"\xE4\xB8", "?"},                       // truncated at the end: one maximal subpart
+      {"\xE4\xB8z", "?z"},                     // truncated before ASCII, which survives
+      {"\xE4\xB8\xE4\xB8\xAD", "?中"},         // truncated before a whole character
+      {"\xF0\x9F\x98\xF0\x9F\x98\x80", "??"},  // truncated 4-byte form, then an emoji
+      {"x😀y", "x?y"},                          // outside the BMP, so outside GBK
+      {"\xEF\xBF\xBD", "?"},                   // U+FFFD itself has no GBK form
+      {"한™¥", "???"},                         // BMP characters GBK lacks
       // glibc's GBK, like CP936, gives the euro sign the single byte 80.
       {"€", "€"},
   };
@@ -64,10 +65,10 @@ TEST(GbkBytesTest, EncodesToGbkAndBack) {
   };
   const Case cases[] = {
       {"", ""},
-      {"a中文1", "a\xD6\xD0\xCE\xC4" "1"},
+      {"a中文!", "a\xD6\xD0\xCE\xC4!"},
       {"QQ餐厅", "QQ\xB2\xCD\xCC\xFC"},
-      {"€", "\x80"},
-      {"　丂", "\xA1\xA1\x81\x40"},
+      {"€", "\x80"},                 // the single byte 80
+      {"　丂", "\xA1\xA1\x81\x40"},  // ideographic space; a GBK/3 code with trail 40
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(ToGbkBytes(c.utf8)), Hex(c.gbk)) << c.utf8;
@@ -76,7 +77,7 @@ TEST(GbkBytesTest, EncodesToGbkAndBack) {
 }
 
 TEST(GbkBytesTest, ToGbkBytesWritesQuestionMarkForWhatGbkLacks) {
-  EXPECT_EQ(Hex(ToGbkBytes("a😀한\xE4\xB8" "b")), Hex("a???b"));
+  EXPECT_EQ(Hex(ToGbkBytes("a😀한\xE4\xB8;")), Hex("a???;"));
 }
 
 TEST(GbkBytesTest, FromGbkBytesReplacesInvalidSequences) {
@@ -85,11 +86,11 @@ TEST(GbkBytesTest, FromGbkBytesReplacesInvalidSequences) {
     std::string utf8;
   };
   const Case cases[] = {
-      {"\xFF", "?"},                  // no GBK byte
-      {"\xD6", "?"},                  // lead byte at the end
-      {"\xD6" " a", "? a"},           // lead byte before a non-trail byte: that byte survives
-      {"\xA2\xA0", "?"},              // lead and trail, but an unassigned code: one "?"
-      {"\xA1\x40\xD6\xD0", "?中"},    // user-defined area, which glibc leaves unmapped
+      {"\xFF", "?"},                // no GBK byte
+      {"\xD6", "?"},                // lead byte at the end
+      {"\xD6 a", "? a"},            // lead byte before a non-trail byte: that byte survives
+      {"\xA2\xA0", "?"},            // lead and trail, but an unassigned code: one "?"
+      {"\xA1\x40\xD6\xD0", "?中"},  // user-defined area, which glibc leaves unmapped
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FromGbkBytes(c.gbk), c.utf8) << Hex(c.gbk);
@@ -102,11 +103,11 @@ TEST(GbkLengthTest, CountsGbkBytes) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"餐厅", 4},
-      {"a中😀€", 5},              // 1 + 2 + "?" 1 + the single byte 80
-      {"x\xE4\xB8", 2},           // the truncated sequence is one "?"
+      {"", 0},           // nothing
+      {"abc", 3},        // ASCII: one byte each
+      {"餐厅", 4},       // two bytes each
+      {"a中😀€", 5},      // 1 + 2 + "?" 1 + the single byte 80
+      {"x\xE4\xB8", 2},  // the truncated sequence is one "?"
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GbkLength(c.utf8), c.length) << c.utf8;
@@ -163,7 +164,7 @@ TEST(NumberTextTest, ToInt64ReadsLeadingNumberAndSaturates) {
       {"abc", 0},
       {"", 0},
       {"  -", 0},
-      {"- 5", 0},                 // no blank between sign and digits
+      {"- 5", 0},  // no blank between sign and digits
       {"+-5", 0},
       {"007", 7},
       {"12 34", 12},
@@ -211,8 +212,15 @@ TEST(NumberTextTest, RoundHalfAwayFromZero) {
     int64_t rounded;
   };
   const Case cases[] = {
-      {0.5, 1},   {1.5, 2},   {2.5, 3},       {-0.5, -1}, {-2.5, -3},
-      {2.4999, 2}, {-2.4999, -2}, {0.0, 0},   {7.0, 7},
+      {0.5, 1},
+      {1.5, 2},
+      {2.5, 3},
+      {-0.5, -1},
+      {-2.5, -3},
+      {2.4999, 2},
+      {-2.4999, -2},
+      {0.0, 0},
+      {7.0, 7},
       {1e300, std::numeric_limits<int64_t>::max()},
       {-1e300, std::numeric_limits<int64_t>::min()},
   };
@@ -242,7 +250,8 @@ TEST(SplitTest, KeepsInnerEmptyPiecesAndDropsTheOneAfterAFinalSeparator) {
       {"ab", "", {"ab"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Split(c.text, c.separator), c.pieces) << '"' << c.text << "\" at \"" << c.separator << '"';
+    EXPECT_EQ(Split(c.text, c.separator), c.pieces)
+        << '"' << c.text << "\" at \"" << c.separator << '"';
   }
 }
 
@@ -275,9 +284,9 @@ TEST(DateTimeTextTest, WritesCivilTimeOfUtcPlus8AndTrimsTrailingZeroFields) {
       {-28800, "1970年1月1日"},
       {-1, "1970年1月1日7时59分59秒"},
       {-115200, "1969年12月31日"},
-      {951796800, "2000年2月29日12时"},        // a leap day
-      {4107513600 - 86400, "2100年2月28日"},   // 2100 is no leap year...
-      {4107513600, "2100年3月1日"},            // ...so March follows February 28
+      {951796800, "2000年2月29日12时"},       // a leap day
+      {4107513600 - 86400, "2100年2月28日"},  // 2100 is no leap year...
+      {4107513600, "2100年3月1日"},           // ...so March follows February 28
       {253402271999, "9999年12月31日23时59分59秒"},
       {std::numeric_limits<int64_t>::max(), "292277026596年12月4日23时30分7秒"},
       {std::numeric_limits<int64_t>::min(), "-292277022657年1月27日16时29分52秒"},
@@ -289,11 +298,19 @@ TEST(DateTimeTextTest, WritesCivilTimeOfUtcPlus8AndTrimsTrailingZeroFields) {
 
 // The count follows the local clock: run it under fixed zones and compare with
 // Unix time shifted by the zone's offset and the origin's 8 hours.
-class EpochSecondsNowTest : public ::testing::TestWithParam<std::pair<const char*, int64_t>> {
+struct Zone {
+  const char* name;  // test name
+  const char* tz;    // POSIX zone string: no zone database needed; its sign is inverted
+  int64_t shift;     // EpochSecondsNow() - Unix time
+};
+
+void PrintTo(const Zone& zone, std::ostream* os) { *os << zone.tz; }
+
+class EpochSecondsNowTest : public ::testing::TestWithParam<Zone> {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-    setenv("TZ", GetParam().first, 1);
+    setenv("TZ", GetParam().tz, 1);
     tzset();
   }
   void TearDown() override {
@@ -310,7 +327,7 @@ class EpochSecondsNowTest : public ::testing::TestWithParam<std::pair<const char
 };
 
 TEST_P(EpochSecondsNowTest, IsUnixTimePlusZoneOffsetMinus8Hours) {
-  const int64_t shift = GetParam().second;
+  const int64_t shift = GetParam().shift;
   const int64_t before = static_cast<int64_t>(std::time(nullptr));
   const int64_t now = EpochSecondsNow();
   const int64_t after = static_cast<int64_t>(std::time(nullptr));
@@ -318,14 +335,13 @@ TEST_P(EpochSecondsNowTest, IsUnixTimePlusZoneOffsetMinus8Hours) {
   EXPECT_LE(now, after + shift);
 }
 
-// POSIX zone strings, so that no zone database is needed; note their inverted
-// sign ("CST-8" is UTC+8).
 INSTANTIATE_TEST_SUITE_P(Zones, EpochSecondsNowTest,
-                         ::testing::Values(std::pair<const char*, int64_t>{"CST-8", 0},
-                                           std::pair<const char*, int64_t>{"UTC0", -8 * 3600},
-                                           std::pair<const char*, int64_t>{"EST5", -13 * 3600},
-                                           std::pair<const char*, int64_t>{"NPT-5:45",
-                                                                           -(2 * 3600 + 15 * 60)}));
+                         ::testing::Values(Zone{"Utc8", "CST-8", 0}, Zone{"Utc", "UTC0", -8 * 3600},
+                                           Zone{"UtcMinus5", "EST5", -13 * 3600},
+                                           Zone{"UtcPlus5h45", "NPT-5:45", -(2 * 3600 + 15 * 60)}),
+                         [](const ::testing::TestParamInfo<Zone>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace platform
