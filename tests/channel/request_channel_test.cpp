@@ -1,0 +1,264 @@
+// Request channels over real loopback TCP against the in-process practice
+// world, on the real Qt event loop.
+#include "protocol/request_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "ladlewise_sim/test_world.h"
+#include "platform/pump.h"
+
+namespace {
+
+using sim::Fault;
+using sim::RequestKind;
+
+constexpr double kScale = 20;
+
+class RequestChannelTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(kScale);
+    app::Settings settings = app::Settings::Defaults();
+    settings.server_port = world_.port();
+    game_ = std::make_unique<app::Game>(settings);
+    game_->session.server_host = "127.0.0.1";
+    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
+    game_->session.加密 = "@AbCdEfGhI";
+  }
+
+  void TearDown() override {
+    // Every frame the client sent passed the practice world's checker.
+    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    platform::SetTimeScale(1);
+  }
+
+  std::string OwnQq() const { return game_->session.我的求求; }
+
+  // Gives a channel a valid body for its kind and records its replies.
+  void Own(protocol::RequestChannel& channel, std::string body) {
+    channel.build_body = [body] { return body; };
+    channel.on_reply = [this](const std::string& text) {
+      ++replies_;
+      last_reply_ = text;
+    };
+  }
+  std::string RefreshBody() const { return R"({"id":1,"cid":1,"qq":")" + OwnQq() + R"("})"; }
+  std::string AddBody() const {
+    return R"({"uin":")" + OwnQq() + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
+  }
+  std::string RecipeBody() const {
+    return R"({"num":100,"start":1,"s":0,"id":1,"uin":")" + OwnQq() + R"("})";
+  }
+
+  bool WaitForReplies(int n, int64_t limit_ms = 20000) {
+    return platform::PumpUntil([&] { return replies_ >= n; }, limit_ms);
+  }
+
+  sim::TestWorld world_;
+  std::unique_ptr<app::Game> game_;
+  int replies_ = 0;
+  std::string last_reply_;
+};
+
+TEST_F(RequestChannelTest, ReplyWithinTheLimitEndsTheWaitAndEnablesTheButton) {
+  auto& channel = game_->channels.刷自己;
+  Own(channel, RefreshBody());
+  world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
+
+  channel.StartRequest();
+
+  EXPECT_EQ(game_->session.刷自己超时, "完成");
+  EXPECT_TRUE(game_->window.按钮2.enabled());
+  EXPECT_EQ(game_->session.垃圾类型, "自己");
+  EXPECT_EQ(channel.attempts(), 1);
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(last_reply_, R"({"mz":"小店","coin":5})");
+  ASSERT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 1u);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己)[0].session_key, "@AbCdEfGhI");
+}
+
+TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
+  // 菜谱 pauses 1 s before every attempt, then waits 2 s for the reply.
+  auto& channel = game_->channels.菜谱;
+  Own(channel, RecipeBody());
+  world_.SetReply(RequestKind::k菜谱, R"({"d":[7]})");
+  world_.SetFault(RequestKind::k菜谱, Fault::NoReply(), /*times=*/3);
+
+  const auto start = std::chrono::steady_clock::now();
+  channel.StartRequest();
+  const double elapsed_ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start).count() * kScale;
+
+  EXPECT_EQ(channel.attempts(), 4);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 4u);
+  EXPECT_EQ(game_->session.菜谱超时, "完成");
+  EXPECT_TRUE(game_->window.按钮12.enabled());
+  // Three silent attempts of 1 s + 2 s, then the answered one's 1 s pause.
+  EXPECT_GE(elapsed_ms, 3 * 3000 + 1000 - 300);
+  EXPECT_LT(elapsed_ms, 3 * 3000 + 1000 + 6000);
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_NE(last_reply_.find(R"("d":[7])"), std::string::npos);
+}
+
+TEST_F(RequestChannelTest, ChunkedReplyIsParsedOnceAndTheFlagIsDoneFromTheFirstChunk) {
+  auto& channel = game_->channels.刷好友1;
+  Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
+  world_.SetReply(RequestKind::k刷好友1, R"({"fl":[{"uin":1,"mz":"好友甲"}],"n":1})");
+  // Gaps far longer than the scaled first-chunk wait, so the start returns
+  // between the chunks.
+  world_.SetFault(RequestKind::k刷好友1, Fault::Chunked(3, 150));
+
+  channel.StartRequest();
+  EXPECT_EQ(game_->session.刷列表超时, "完成");
+  EXPECT_TRUE(game_->window.按钮3.enabled());
+  EXPECT_EQ(replies_, 0) << "the caller does not wait for the whole reply";
+
+  ASSERT_TRUE(WaitForReplies(1));
+  platform::PumpWait(400000 * kScale);  // nothing else may arrive
+  EXPECT_EQ(replies_, 1);
+  EXPECT_EQ(last_reply_, R"({"fl":[{"uin":1,"mz":"好友甲"}],"n":1})");
+}
+
+TEST_F(RequestChannelTest, CharacterSplitAcrossChunksSurvives) {
+  auto& channel = game_->channels.刷好友2;
+  Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
+  const std::string names = "好友甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥";
+  world_.SetReply(RequestKind::k刷好友2, R"({"mz":")" + names + R"("})");
+  world_.SetFault(RequestKind::k刷好友2, Fault::Chunked(7, 20));
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(last_reply_, R"({"mz":")" + names + R"("})");
+}
+
+TEST_F(RequestChannelTest, SingleChannelParsesOnlyWhatItsFirstDeliveryBrought) {
+  auto& channel = game_->channels.菜谱;
+  Own(channel, RecipeBody());
+  world_.SetReply(RequestKind::k菜谱, R"({"d":[7,10,12,15,20,31,32,33]})");
+  world_.SetFault(RequestKind::k菜谱, Fault::Chunked(2, 300));
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  platform::PumpWait(600000 * kScale);
+  EXPECT_EQ(replies_, 1);
+  // Only the first half: the closing "]}" came with the lost second write.
+  EXPECT_EQ(last_reply_.find("]}"), std::string::npos) << last_reply_;
+  EXPECT_NE(last_reply_.find(R"({"d":[7)"), std::string::npos) << last_reply_;
+}
+
+TEST_F(RequestChannelTest, ZeroBytesAndInvalidUtf8AreCleanedBeforeTheParser) {
+  auto& channel = game_->channels.加食材;
+  Own(channel, AddBody());
+  world_.SetReply(RequestKind::k加食材, R"({"r":"ok:10"})");
+  world_.SetFault(RequestKind::k加食材, {.zero_bytes = true, .invalid_utf8 = true});
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(last_reply_.find('\0'), std::string::npos);
+  EXPECT_NE(last_reply_.find(":10"), std::string::npos);
+  EXPECT_NE(last_reply_.find('?'), std::string::npos) << "invalid bytes become ?";
+  for (unsigned char c : last_reply_) EXPECT_LT(c, 0xF8);
+}
+
+TEST_F(RequestChannelTest, UnresolvableHostGivesUpAtOnceWithTheButtonDisabled) {
+  game_->session.server_host = "no-such-host.invalid";
+  auto& channel = game_->channels.刷自己;
+  Own(channel, RefreshBody());
+
+  channel.StartRequest();
+
+  EXPECT_EQ(channel.attempts(), 1);
+  EXPECT_EQ(game_->session.刷自己超时, "未完成");
+  EXPECT_FALSE(game_->window.按钮2.enabled());
+  EXPECT_EQ(world_.log().RequestCount(), 0u);
+}
+
+TEST_F(RequestChannelTest, MissingSelectedRowReturnsAfterThePauseWithoutTouchingTheFlag) {
+  for (protocol::RequestChannel* channel :
+       {&game_->channels.补充, &game_->channels.解除, &game_->channels.雇佣好友,
+        &game_->channels.安排工作}) {
+    const std::string before = game_->session.*(channel->traits().flag);
+    const auto start = std::chrono::steady_clock::now();
+    channel->StartRequest();
+    const double elapsed_ms = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start).count() * kScale;
+    EXPECT_EQ(game_->session.*(channel->traits().flag), before) << channel->name();
+    EXPECT_EQ(channel->attempts(), 0) << channel->name();
+    EXPECT_GE(elapsed_ms, 1000 - 100) << channel->name();
+  }
+  EXPECT_EQ(world_.log().RequestCount(), 0u);
+}
+
+TEST_F(RequestChannelTest, SecondStartDuringTheFirstOnesWaitTakesTheChannelOver) {
+  auto& channel = game_->channels.刷自己;
+  Own(channel, RefreshBody());
+  world_.SetReply(RequestKind::k刷自己, R"({"mz":"x"})");
+  // The first attempt gets no answer; a timer starts the channel again
+  // while the first start is still waiting.
+  world_.SetFault(RequestKind::k刷自己, Fault::NoReply(), /*times=*/1);
+  platform::Timer nested("nested");
+  int ticks = 0;
+  nested.on_tick = [&] {
+    if (ticks++ == 0) {
+      nested.SetPeriod(0);
+      channel.StartRequest();
+    }
+  };
+  nested.SetPeriod(500);  // 25 ms at this scale, inside the 100 ms wait
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(game_->session.刷自己超时, "完成");
+  EXPECT_TRUE(game_->window.按钮2.enabled());
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 2u);
+}
+
+TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
+  platform::SetTimeScale(1);
+  sim::TestWorld world;
+  app::Settings settings = app::Settings::Defaults();
+  settings.server_port = world.port();
+  app::Game game(settings);
+  game.session.server_host = "127.0.0.1";
+  game.session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
+  world.SetReply(RequestKind::k加食材, R"({"r":1})");
+
+  // Inside the wait: a click whose handler starts a request on another
+  // channel, and that channel's reply.
+  int clicks = 0;
+  std::string reply;
+  auto& channel = game.channels.加食材;
+  channel.build_body = [&] {
+    return R"({"uin":")" + game.session.我的求求 + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
+  };
+  channel.on_reply = [&](const std::string& text) { reply = text; };
+  game.window.按钮8.on_click = [&] {
+    ++clicks;
+    channel.StartRequest();
+  };
+  platform::Timer click("click");
+  click.on_tick = [&] {
+    click.SetPeriod(0);
+    game.window.按钮8.Click();
+  };
+  click.SetPeriod(1);
+
+  const auto start = std::chrono::steady_clock::now();
+  platform::PumpWait(20000);
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(reply.find("\"r\":1"), std::string::npos);
+  EXPECT_GE(elapsed_ms, 19.5);
+  EXPECT_LT(elapsed_ms, 200);
+  EXPECT_EQ(world.log().ViolationCount(), 0u);
+}
+
+}  // namespace
