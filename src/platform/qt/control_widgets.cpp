@@ -1,0 +1,253 @@
+// One widget per control kind. Each binding mirrors the model into the widget
+// and forwards the user's input (signals that fire for user input only:
+// clicked, textEdited, activated) to the model, so a model write never comes
+// back as input.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "platform/qt/rendered_window.h"
+
+namespace platform::qt {
+
+using platform::Change;
+using platform::Control;
+
+namespace {
+
+QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
+std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A left click (press and release inside) on a widget that has no click
+// signal of its own: labels and pictures.
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QWidget* widget, std::function<void()> on_click)
+      : QObject(widget), on_click_(std::move(on_click)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const auto* widget = static_cast<QWidget*>(watched);
+      if (mouse->button() == Qt::LeftButton &&
+          widget->rect().contains(mouse->position().toPoint())) {
+        on_click_();
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> on_click_;
+};
+
+// Calls a slot through a copy: a handler may rebind its own slot, and runs
+// nested waits during which anything else may happen.
+void Run(const std::function<void()>& slot) {
+  const auto copy = slot;
+  if (copy) copy();
+}
+
+QWidget* CreateLabel(WindowView& view, platform::Label& label, QWidget* parent) {
+  auto* widget = new QLabel(parent);
+  widget->setTextFormat(Qt::PlainText);  // captions are never markup
+  widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  widget->setText(ToQt(label.text()));
+  new ClickFilter(widget, [&view, &label] {
+    if (view.live()) Run(label.on_click);
+  });
+  BindControl(view, label, widget, [widget, &label](Change change, int, int) {
+    if (change == Change::kText) widget->setText(ToQt(label.text()));
+  });
+  return widget;
+}
+
+QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* parent) {
+  auto* widget = new QPushButton(ToQt(button.text()), parent);
+  widget->setAutoDefault(false);
+  QObject::connect(widget, &QPushButton::clicked, widget, [&view, &button] {
+    if (view.live()) button.Click();
+  });
+  BindControl(view, button, widget, [widget, &button](Change change, int, int) {
+    if (change == Change::kText) widget->setText(ToQt(button.text()));
+  });
+  return widget;
+}
+
+QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent) {
+  auto* widget = new QLineEdit(ToQt(box.text()), parent);
+  if (box.digits_only) {
+    // ASCII digits only, as the model's own filter: no signs, no blanks, no
+    // other scripts' digits.
+    widget->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), widget));
+  }
+  if (box.password) widget->setEchoMode(QLineEdit::Password);
+  QObject::connect(widget, &QLineEdit::textEdited, widget,
+                   [&view, &box, widget](const QString& text) {
+                     if (!view.live()) return;
+                     if (!box.Type(FromQt(text))) widget->setText(ToQt(box.text()));
+                   });
+  QObject::connect(widget, &QLineEdit::returnPressed, widget, [&view, &box] {
+    if (view.live()) Run(box.on_press_enter);
+  });
+  BindControl(view, box, widget, [widget, &box](Change change, int, int) {
+    if (change != Change::kText) return;
+    // Typed input comes back here with the text the widget already holds;
+    // leave it alone so that the cursor stays where the user is typing.
+    const QString text = ToQt(box.text());
+    if (widget->text() != text) widget->setText(text);
+  });
+  return widget;
+}
+
+QWidget* CreateCheckBox(WindowView& view, platform::CheckBox& box, QWidget* parent) {
+  auto* widget = new QCheckBox(ToQt(box.text()), parent);
+  widget->setChecked(box.checked());
+  QObject::connect(widget, &QCheckBox::clicked, widget, [&view, &box](bool checked) {
+    if (!view.live()) return;
+    box.SetChecked(checked);
+    Run(box.on_toggled);
+  });
+  BindControl(view, box, widget, [widget, &box](Change change, int, int) {
+    if (change == Change::kText) widget->setText(ToQt(box.text()));
+    if (change == Change::kChecked) widget->setChecked(box.checked());
+  });
+  return widget;
+}
+
+void FillCombo(QComboBox* widget, const platform::ComboBox& box) {
+  const QSignalBlocker blocker(widget);
+  widget->clear();
+  for (const std::string& item : box.items()) widget->addItem(ToQt(item));
+  widget->setCurrentIndex(box.current());
+  widget->setEditText(ToQt(box.text()));
+}
+
+QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* parent) {
+  auto* widget = new QComboBox(parent);
+  widget->setEditable(true);
+  widget->setInsertPolicy(QComboBox::NoInsert);  // the item list is the model's
+  FillCombo(widget, box);
+  QObject::connect(widget, &QComboBox::activated, widget, [&view, &box](int index) {
+    if (view.live()) box.Choose(index);
+  });
+  QObject::connect(widget->lineEdit(), &QLineEdit::textEdited, widget,
+                   [&view, &box](const QString& text) {
+                     if (view.live()) box.SetText(FromQt(text));
+                   });
+  BindControl(view, box, widget, [widget, &box](Change change, int, int) {
+    const QSignalBlocker blocker(widget);
+    if (change == Change::kItems) FillCombo(widget, box);
+    if (change == Change::kCurrent) {
+      widget->setCurrentIndex(box.current());
+      widget->setEditText(ToQt(box.text()));
+    }
+    if (change == Change::kText && widget->currentText() != ToQt(box.text())) {
+      widget->setEditText(ToQt(box.text()));
+    }
+  });
+  return widget;
+}
+
+void ShowImage(QLabel* widget, const std::string& bytes) {
+  QPixmap picture;
+  if (!bytes.empty() &&
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                           static_cast<uint>(bytes.size()))) {
+    widget->setPixmap(picture);
+  } else {
+    widget->clear();  // nothing, or bytes that are no picture
+  }
+}
+
+QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* parent) {
+  auto* widget = new QLabel(parent);
+  widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ShowImage(widget, box.image());
+  new ClickFilter(widget, [&view, &box] {
+    if (view.live()) Run(box.on_click);
+  });
+  BindControl(view, box, widget, [widget, &box](Change change, int, int) {
+    if (change == Change::kImage) ShowImage(widget, box.image());
+  });
+  return widget;
+}
+
+QWidget* CreateGroupBox(WindowView& view, platform::GroupBox& box, QWidget* parent) {
+  auto* widget = new QGroupBox(ToQt(box.text()), parent);
+  BindControl(view, box, widget, [widget, &box](Change change, int, int) {
+    if (change == Change::kText) widget->setTitle(ToQt(box.text()));
+  });
+  return widget;
+}
+
+}  // namespace
+
+void BindControl(WindowView& view, Control& control, QWidget* widget,
+                 std::function<void(Change, int, int)> mirror) {
+  const platform::Geometry& g = control.geometry;
+  widget->setGeometry(g.x, g.y, g.width, g.height);
+  widget->setEnabled(control.enabled());
+  if (!control.visible()) widget->setVisible(false);
+  view.Observe(control, [widget, &control, mirror = std::move(mirror)](Change change, int row,
+                                                                       int column) {
+    if (change == Change::kEnabled) {
+      widget->setEnabled(control.enabled());
+    } else if (change == Change::kVisible) {
+      widget->setVisible(control.visible());
+    } else {
+      mirror(change, row, column);
+    }
+  });
+}
+
+QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent) {
+  auto* widget = new QTabWidget(parent);
+  for (const std::string& page : tab.pages) widget->addTab(new QWidget, ToQt(page));
+  widget->setCurrentIndex(tab.current());
+  QObject::connect(widget, &QTabWidget::currentChanged, widget, [&view, &tab](int page) {
+    // A model write arrives here too and finds the page already current.
+    if (view.live() && page >= 0) tab.SetCurrent(page);
+  });
+  BindControl(view, tab, widget, [widget, &tab](Change change, int, int) {
+    if (change == Change::kCurrent) widget->setCurrentIndex(tab.current());
+  });
+  return widget;
+}
+
+QWidget* CreateControlWidget(WindowView& view, Control& control, QWidget* parent) {
+  switch (control.kind()) {
+    case platform::ControlKind::kLabel:
+      return CreateLabel(view, static_cast<platform::Label&>(control), parent);
+    case platform::ControlKind::kButton:
+      return CreateButton(view, static_cast<platform::Button&>(control), parent);
+    case platform::ControlKind::kEditBox:
+      return CreateEditBox(view, static_cast<platform::EditBox&>(control), parent);
+    case platform::ControlKind::kCheckBox:
+      return CreateCheckBox(view, static_cast<platform::CheckBox&>(control), parent);
+    case platform::ControlKind::kComboBox:
+      return CreateComboBox(view, static_cast<platform::ComboBox&>(control), parent);
+    case platform::ControlKind::kPictureBox:
+      return CreatePictureBox(view, static_cast<platform::PictureBox&>(control), parent);
+    case platform::ControlKind::kListView:
+      return CreateListWidget(view, static_cast<platform::ListView&>(control), parent);
+    case platform::ControlKind::kGroupBox:
+      return CreateGroupBox(view, static_cast<platform::GroupBox&>(control), parent);
+    case platform::ControlKind::kTabControl:
+      return CreateTabWidget(view, static_cast<platform::TabControl&>(control), parent);
+  }
+  return nullptr;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,188 @@
+// A report-view list: a flat item model read straight from the model list
+// (no copy, no per-row widget) shown by a tree view with uniform row heights,
+// so that a log of any length costs only what is on screen.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include "platform/qt/rendered_window.h"
+
+namespace platform::qt {
+
+namespace {
+
+class ListModel : public QAbstractTableModel {
+ public:
+  ListModel(const platform::ListView& list, QObject* parent)
+      : QAbstractTableModel(parent), list_(list) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() || detached_ ? 0 : list_.RowCount();
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() || detached_ ? 0 : static_cast<int>(list_.columns.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || detached_ || !index.isValid()) return {};
+    return QString::fromUtf8(list_.Cell(index.row(), index.column()));
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || detached_ || section < 0 ||
+        section >= static_cast<int>(list_.columns.size())) {
+      return {};
+    }
+    return QString::fromUtf8(list_.columns[section].heading);
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  }
+
+  // The model list's notifications, passed on in the same pairs.
+  void OnChange(platform::Change change, int row, int column) {
+    switch (change) {
+      case platform::Change::kRowsAboutToInsert:
+        beginInsertRows(QModelIndex(), row, row);
+        break;
+      case platform::Change::kRowsInserted:
+        endInsertRows();
+        break;
+      case platform::Change::kRowsAboutToReset:
+        beginResetModel();
+        break;
+      case platform::Change::kRowsReset:
+        endResetModel();
+        break;
+      case platform::Change::kCell: {
+        const QModelIndex cell = index(row, column);
+        if (cell.isValid()) emit dataChanged(cell, cell, {Qt::DisplayRole});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // The model window is gone and its owner may delete the list at any time:
+  // from here on the view sees an empty list and never reads the model.
+  void Detach() {
+    beginResetModel();
+    detached_ = true;
+    endResetModel();
+  }
+
+ private:
+  const platform::ListView& list_;
+  bool detached_ = false;
+};
+
+class ListTree : public QTreeView {
+ public:
+  ListTree(WindowView& view, platform::ListView& list, QWidget* parent)
+      : QTreeView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    // With uniform heights the layout never measures rows: constant cost
+    // per row however long the log grows.
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+      const int width = list.columns[column].width;
+      if (width <= 0) {
+        setColumnHidden(column, true);  // holds data, not shown
+      } else {
+        header()->resizeSection(column, width);
+      }
+    }
+    ShowCurrent();
+    QObject::connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this](const QModelIndex& current) {
+                       // Keyboard moves; mouse clicks set the row again on release.
+                       if (syncing_ || !view_.live()) return;
+                       list_.SetCurrentRow(current.isValid() ? current.row() : -1);
+                     });
+  }
+
+  ListModel* list_model() const { return model_; }
+
+  void ShowCurrent() {
+    syncing_ = true;
+    const int row = list_.current_row();
+    if (row >= 0) {
+      selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+    } else {
+      selectionModel()->clearSelection();
+      selectionModel()->clearCurrentIndex();
+    }
+    syncing_ = false;
+  }
+
+ protected:
+  // A click reports on release, as the system's list does; a double-click
+  // reports once, without a second click for its own release.
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QTreeView::mouseReleaseEvent(event);
+    if (after_double_click_) {
+      after_double_click_ = false;
+      return;
+    }
+    if (event->button() == Qt::LeftButton) Report(*event, list_.on_left_click);
+    if (event->button() == Qt::RightButton) Report(*event, list_.on_right_click);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    after_double_click_ = true;
+    Report(*event, list_.on_double_click);
+  }
+
+ private:
+  // Sets the model's current row to the row under the pointer (-1 over no
+  // row), then runs the slot. The slot may pump events for seconds, reset
+  // this list or destroy the window, so nothing here runs after it.
+  void Report(const QMouseEvent& event, const std::function<void()>& slot) {
+    if (!view_.live()) return;
+    const QModelIndex index = indexAt(event.position().toPoint());
+    list_.SetCurrentRow(index.isValid() ? index.row() : -1);
+    const auto copy = slot;
+    if (copy) copy();
+  }
+
+  WindowView& view_;
+  platform::ListView& list_;
+  ListModel* model_;
+  bool syncing_ = false;
+  bool after_double_click_ = false;
+};
+
+}  // namespace
+
+QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent) {
+  auto* widget = new ListTree(view, list, parent);
+  ListModel* model = widget->list_model();
+  view.AddDetachHook([model] { model->Detach(); });
+  BindControl(view, list, widget, [widget, model](platform::Change change, int row, int column) {
+    if (change == platform::Change::kCurrent) {
+      widget->ShowCurrent();
+    } else {
+      model->OnChange(change, row, column);
+    }
+  });
+  return widget;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,39 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/qt/rendered_window.h"
+#include "platform/qt/renderer.h"
+
+namespace platform::qt {
+
+namespace {
+
+// A real message box, modal over the active window. Its exec() runs a nested
+// event loop, so timers and sockets go on while the user reads it, as they
+// do in every other wait of the program.
+class DialogAnswerer : public platform::MessageBoxAnswerer {
+ public:
+  platform::MessageAnswer Ask(const std::string& text, const std::string& title,
+                              platform::MessageButtons buttons) override {
+    const bool yes_no = buttons == platform::MessageButtons::kYesNo;
+    QMessageBox box(yes_no ? QMessageBox::Question : QMessageBox::Information,
+                    QString::fromUtf8(title), QString::fromUtf8(text),
+                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowIcon(AppIcon());
+    const int result = box.exec();
+    if (!yes_no) return platform::MessageAnswer::kOk;
+    // The close box answers No, as the No button does.
+    return result == QMessageBox::Yes ? platform::MessageAnswer::kYes
+                                      : platform::MessageAnswer::kNo;
+  }
+};
+
+}  // namespace
+
+void InstallDialogAnswerer() {
+  static DialogAnswerer answerer;
+  platform::SetMessageBoxAnswerer(&answerer);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,285 @@
+#include "platform/qt/rendered_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+namespace platform::qt {
+
+using platform::Control;
+using platform::ControlKind;
+using WindowChange = platform::Window::WindowChange;
+
+void TopLevelWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) view_.OnUserStateChange();
+  QWidget::changeEvent(event);
+}
+
+void TopLevelWidget::closeEvent(QCloseEvent* event) {
+  // The model decides: its close handler may destroy the window, hide it, or
+  // refuse. The widget itself never closes on its own.
+  event->ignore();
+  view_.OnUserClose();
+}
+
+void TopLevelWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  view_.OnMoved();
+}
+
+WindowView::WindowView(platform::Window& model) : model_(model) {}
+
+WindowView::~WindowView() {
+  // Widgets emit signals while they are torn down (a tab widget reports a
+  // new current page as its pages go): none of that may reach the model.
+  detached_ = true;
+  delete top_.data();
+}
+
+void WindowView::Build() {
+  if (model_.destroyed()) {
+    detached_ = true;
+    return;
+  }
+  top_ = new TopLevelWidget(*this);
+  top_->setWindowTitle(QString::fromUtf8(model_.title()));
+  top_->setFixedSize(model_.width(), model_.height());
+  top_->setWindowIcon(AppIcon());
+  seen_centre_count_ = model_.centre_count;
+
+  std::vector<QWidget*> direct_children;
+  for (Control* control : model_.controls()) {
+    QWidget* widget = control->kind() == ControlKind::kTabControl
+                          ? TabWidgetFor(static_cast<platform::TabControl&>(*control))
+                          : CreateControlWidget(*this, *control, ParentFor(*control));
+    widgets_[control->name()] = widget;
+    if (widget->parentWidget() == top_) direct_children.push_back(widget);
+  }
+  // Stacking follows creation order, so a control added after the tab
+  // control (the log over the tab area's lower band) lies on top of it even
+  // when the tab widget was created early for a page child.
+  for (QWidget* widget : direct_children) widget->raise();
+
+  const std::weak_ptr<WindowView> weak = weak_from_this();
+  model_.observer = [weak](platform::Window&, WindowChange change) {
+    if (auto view = weak.lock(); view && view->live()) view->OnWindowChange(change);
+  };
+  model_.tray.observer = [weak](platform::TrayIcon&) {
+    if (auto view = weak.lock(); view && view->live()) view->OnTrayChange();
+  };
+
+  if (model_.position() != platform::kNormal) ApplyPosition();
+  if (model_.tray.visible()) OnTrayChange();
+  if (model_.visible()) OnWindowChange(WindowChange::kVisible);
+}
+
+void WindowView::Observe(Control& control,
+                         std::function<void(platform::Change, int, int)> observer) {
+  const std::weak_ptr<WindowView> weak = weak_from_this();
+  control.observer = [weak, observer = std::move(observer)](Control&, platform::Change change,
+                                                            int row, int column) {
+    if (auto view = weak.lock(); view && view->live()) observer(change, row, column);
+  };
+}
+
+void WindowView::AddDetachHook(std::function<void()> hook) {
+  detach_hooks_.push_back(std::move(hook));
+}
+
+QWidget* WindowView::WidgetOf(const std::string& name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+QTabWidget* WindowView::FirstTabWidget() const {
+  for (const Control* control : model_.controls()) {
+    if (control->kind() != ControlKind::kTabControl) continue;
+    auto it = tabs_.find(static_cast<const platform::TabControl*>(control));
+    if (it != tabs_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+QWidget* WindowView::ParentFor(const Control& control) {
+  if (control.tab != nullptr) {
+    QTabWidget* tabs = TabWidgetFor(*control.tab);
+    if (control.page >= 0 && control.page < tabs->count()) return tabs->widget(control.page);
+  }
+  return top_;
+}
+
+QTabWidget* WindowView::TabWidgetFor(platform::TabControl& tab) {
+  auto it = tabs_.find(&tab);
+  if (it != tabs_.end()) return it->second;
+  QTabWidget* widget = CreateTabWidget(*this, tab, ParentFor(tab));
+  tabs_[&tab] = widget;
+  return widget;
+}
+
+void WindowView::OnWindowChange(WindowChange change) {
+  switch (change) {
+    case WindowChange::kVisible:
+      if (!model_.visible()) {
+        top_->hide();
+        break;
+      }
+      // A new window opens in the middle of the screen; later showings keep
+      // wherever the user or a centring left it.
+      if (!shown_once_) {
+        shown_once_ = true;
+        Centre();
+      }
+      top_->show();
+      break;
+    case WindowChange::kTitle:
+      top_->setWindowTitle(QString::fromUtf8(model_.title()));
+      break;
+    case WindowChange::kPosition:
+      ApplyPosition();
+      break;
+    case WindowChange::kDestroyed:
+      Detach();
+      break;
+  }
+}
+
+void WindowView::ApplyPosition() {
+  // "Centred" reads back as normal, so a centring shows only as a new count.
+  const bool centre = model_.centre_count != seen_centre_count_;
+  seen_centre_count_ = model_.centre_count;
+  Qt::WindowStates state = top_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (!centre && model_.position() == platform::kMinimised) state |= Qt::WindowMinimized;
+  if (!centre && model_.position() == platform::kMaximised) state |= Qt::WindowMaximized;
+  if (state != top_->windowState()) top_->setWindowState(state);
+  if (centre) Centre();
+}
+
+void WindowView::Centre() {
+  QScreen* screen = top_->screen() ? top_->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize frame = top_->frameGeometry().size();
+  const int x = area.x() + (area.width() - frame.width()) / 2;
+  const int y = area.y() + (area.height() - frame.height()) / 2;
+  top_->move(x, y);
+  model_.screen_x = x;
+  model_.screen_y = y;
+}
+
+void WindowView::OnTrayChange() {
+  const platform::TrayIcon& tray = model_.tray;
+  if (!tray.visible()) {
+    if (tray_icon_ != nullptr) tray_icon_->hide();
+    return;
+  }
+  if (tray_icon_ == nullptr) {
+    // One icon per window, made on first use and updated in place after.
+    tray_icon_ = new QSystemTrayIcon(top_);
+    QObject::connect(tray_icon_, &QSystemTrayIcon::activated, tray_icon_,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                       int code = 0;
+                       if (reason == QSystemTrayIcon::Trigger) code = 1;
+                       if (reason == QSystemTrayIcon::DoubleClick) code = 2;
+                       if (reason == QSystemTrayIcon::Context) code = 3;
+                       if (code == 0 || !live()) return;
+                       // A copy: the handler may rebind the slot while it runs.
+                       const auto on_event = model_.tray.on_event;
+                       if (on_event) on_event(code);
+                     });
+  }
+  tray_icon_->setIcon(top_->windowIcon());
+  tray_icon_->setToolTip(QString::fromUtf8(tray.tip()));
+  // Where the platform has no notification area (the offscreen platform)
+  // Qt keeps the icon's state without showing anything.
+  tray_icon_->show();
+}
+
+void WindowView::OnUserStateChange() {
+  if (!live() || sync_posted_) return;
+  // Read the state once the user's action has finished: showMinimized()
+  // changes the state and only then makes the window visible, which would
+  // undo a hide done by the position handler (minimise to tray) at once.
+  sync_posted_ = true;
+  QMetaObject::invokeMethod(
+      top_.data(),
+      [this] {
+        sync_posted_ = false;
+        SyncPositionFromWidget();
+      },
+      Qt::QueuedConnection);
+}
+
+void WindowView::SyncPositionFromWidget() {
+  if (!live()) return;
+  const Qt::WindowStates state = top_->windowState();
+  int position = platform::kNormal;
+  if (state & Qt::WindowMinimized) {
+    position = platform::kMinimised;
+  } else if (state & Qt::WindowMaximized) {
+    position = platform::kMaximised;
+  }
+  // The model's own writes have already been applied to the widget, so only
+  // the user's changes differ here.
+  if (position != model_.position()) model_.SetPosition(position);
+}
+
+void WindowView::OnUserClose() {
+  if (live()) model_.RequestClose();
+}
+
+void WindowView::OnMoved() {
+  if (!live()) return;
+  model_.screen_x = top_->x();
+  model_.screen_y = top_->y();
+}
+
+void WindowView::Detach() {
+  detached_ = true;
+  for (auto& hook : detach_hooks_) hook();
+  detach_hooks_.clear();
+  for (Control* control : model_.controls()) control->observer = nullptr;
+  model_.tray.observer = nullptr;
+  // model_.observer is running right now (it reported the destruction); it
+  // stays and ignores everything from here on.
+  if (tray_icon_ != nullptr) tray_icon_->hide();
+  if (top_) {
+    top_->hide();
+    // Destroy may run inside a handler of one of these very widgets; the
+    // deferred delete waits until that handler has returned.
+    top_->deleteLater();
+  }
+}
+
+RenderedWindow::RenderedWindow(std::shared_ptr<WindowView> view) : view_(std::move(view)) {}
+
+RenderedWindow::~RenderedWindow() = default;
+
+std::unique_ptr<RenderedWindow> Render(platform::Window& window) {
+  auto view = std::make_shared<WindowView>(window);
+  view->Build();
+  return std::make_unique<RenderedWindow>(std::move(view));
+}
+
+bool SaveScreenshot(RenderedWindow& window, const std::string& path, int page) {
+  QWidget* top = window.view().top();
+  if (top == nullptr) return false;
+  QTabWidget* tabs = page >= 0 ? window.view().FirstTabWidget() : nullptr;
+  if (page >= 0 && (tabs == nullptr || page >= tabs->count())) return false;
+  const int shown = tabs != nullptr ? tabs->currentIndex() : -1;
+  // Switch pages for the picture only: the model's current page stays.
+  auto show_page = [tabs](int index) {
+    if (tabs == nullptr) return;
+    const QSignalBlocker blocker(tabs);
+    tabs->setCurrentIndex(index);
+  };
+  show_page(page);
+  const QPixmap picture = top->grab();
+  show_page(shown);
+  return !picture.isNull() && picture.save(QString::fromUtf8(path), "PNG");
+}
+
+}  // namespace platform::qt
