@@ -1,0 +1,44 @@
+// FetchInline: the request runs on the calling (GUI) thread. It blocks while
+// connecting and sending; window events are handled between reads only, so
+// their handlers run nested inside this call.
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "web/http_client.h"
+#include "web/transfer.h"
+
+namespace web {
+
+namespace {
+// Limit for connecting, and for a transfer in which nothing moves.
+constexpr int64_t kInlineTimeoutMs = 18000;
+}  // namespace
+
+std::string HttpClient::FetchInline(const std::string& url, const std::string& method,
+                                    const std::string& proxy, const std::string& headers,
+                                    const std::string& body, std::string* response_headers) {
+  if (response_headers) response_headers->clear();
+  TransferRequest request;
+  request.url = SplitUrl(url);
+  request.post = EqualsNoCase(method, "POST");
+  request.proxy = proxy;
+  if (request.post) request.body = platform::ToGbkBytes(body);
+  request.header_text =
+      CompleteHeaders(headers, url, request.post, request.body.size(), FetchForm::kInline);
+
+  TransferControl control;
+  control.connect_timeout_ms = platform::ScaledMs(kInlineTimeoutMs);
+  control.stall_limit_ms = platform::ScaledMs(kInlineTimeoutMs);
+  // libcurl reads the socket in pieces of at least 1024 bytes; its smallest
+  // buffer keeps each socket read close to the 512-byte reads, and the body
+  // is then taken from it 512 bytes at a time with the events handled
+  // before each piece.
+  control.receive_buffer = 1024;
+  if (platform::HasEventLoop()) control.before_read = [] { platform::Loop().ProcessPending(); };
+
+  TransferResult result;
+  if (!RunTransfer(*store_, request, control, &result)) return "";
+  if (response_headers) *response_headers = FittingRawHeaders(result.raw_headers);
+  return std::move(result.body);
+}
+
+}  // namespace web

@@ -1,0 +1,46 @@
+#include "web/url_parts.h"
+
+namespace web {
+
+std::string CompleteHeaders(std::string_view headers, std::string_view url, bool is_post,
+                            std::size_t body_length, FetchForm form) {
+  const auto lacks = [headers](std::string_view name) {
+    return FindNoCase(headers, name) == std::string_view::npos;
+  };
+  std::string completed(headers);
+  if (lacks("Accept: ")) {
+    completed +=
+        "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+        "application/x-shockwave-flash, application/vnd.ms-excel, "
+        "application/vnd.ms-powerpoint, application/msword, */*\r\n";
+  }
+  // Every request names itself as its referrer.
+  if (lacks("Referer: ")) {
+    completed += "Referer: ";
+    completed += url;
+    completed += "\r\n";
+  }
+  if (lacks("Accept-Language: ")) completed += "Accept-Language: zh-cn\r\n";
+  if (is_post && body_length > 0) {
+    if (form == FetchForm::kInline || lacks("Content-Type: ")) {
+      completed += "Content-Type: application/x-www-form-urlencoded\r\n";
+    }
+    completed += "Content-Length: " + std::to_string(body_length) + "\r\n";
+  }
+  return completed;
+}
+
+std::string CookieValue(std::string_view cookie_text, std::string_view name) {
+  if (name.empty()) return std::string(cookie_text);
+  const std::size_t at = FindNoCase(cookie_text, name);
+  if (at == std::string_view::npos) return "";
+  const std::size_t start = at + name.size() + 1;
+  if (start > cookie_text.size()) return "";
+  const std::size_t end = cookie_text.find(';', at);
+  if (end == std::string_view::npos || end < start) {
+    return end == std::string_view::npos ? std::string(cookie_text.substr(start)) : "";
+  }
+  return std::string(cookie_text.substr(start, end - start));
+}
+
+}  // namespace web

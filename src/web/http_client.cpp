@@ -1,0 +1,28 @@
+#include "web/http_client.h"
+
+#include "web/cookie_store.h"
+#include "web/url_parts.h"
+
+namespace web {
+
+namespace {
+// The cookie store hands out no more than this many characters at once,
+// terminating NUL included; a longer text counts as no cookies at all.
+constexpr std::size_t kCookieBuffer = 2048;
+}  // namespace
+
+HttpClient::HttpClient() : store_(std::make_unique<CookieStore>()) {}
+
+HttpClient::~HttpClient() = default;
+
+std::string HttpClient::GetCookieValue(const std::string& host, const std::string& name) {
+  const std::string text = store_->CookieText(CookieHost(host));
+  if (text.empty() || text.size() >= kCookieBuffer) return "";
+  return CookieValue(text, name);
+}
+
+void LogOut(HttpClient& client, const std::string& logout_host) {
+  client.FetchInline("http://" + logout_host + "/index.php?mod=login&act=out");
+}
+
+}  // namespace web

@@ -1,0 +1,67 @@
+// The program's few web requests (captcha picture, login, landing page,
+// version file, logout page), over plain HTTP only, with one cookie store for
+// the whole process: a cookie set by any response goes out with every later
+// request to a matching host, whichever form made either request.
+//
+// Every failure gives empty bytes; nothing else reports an error.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace web {
+
+class CookieStore;
+
+// One per process: the application creates it and hands it to whatever
+// makes requests. Not copyable; must outlive every request it makes.
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Makes the request on a worker thread of its own while the calling GUI
+  // thread waits, handling window events. The wait gives up `timeout_s`
+  // seconds (scaled; 0 means 90) after the last window event, not after
+  // the start: every event handled restarts the full deadline. Events run
+  // nested inside this call and may start further requests.
+  //
+  // `method`: "" or GET, or POST, in any case; any other method sends
+  // nothing and gives empty bytes. `headers`: complete lines, each ending
+  // CR LF. `body`: UTF-8, sent in the local code page (GBK).
+  // `response_headers`, when given, receives the status line and header
+  // lines (CR LF separated) when they fit 1024 characters, else "".
+  std::string FetchOnWorker(const std::string& url, const std::string& method = "",
+                            const std::string& headers = "", const std::string& body = "",
+                            int timeout_s = 90, std::string* response_headers = nullptr);
+
+  // Makes the request on the calling thread: connecting may take 18000 ms
+  // and the transfer may stall 18000 ms (both scaled) before it fails.
+  // Pending window events are handled before every read of 512 bytes of the
+  // body, and only there. Every method but POST (any case) is sent as GET.
+  // `proxy`: host:port of an HTTP proxy, or "".
+  std::string FetchInline(const std::string& url, const std::string& method = "",
+                          const std::string& proxy = "", const std::string& headers = "",
+                          const std::string& body = "",
+                          std::string* response_headers = nullptr);
+
+  // The value of cookie `name` that the store holds for "http://" + host
+  // ("http://"/"https://", a path and a port on `host` are ignored); ""
+  // when there is none. The name is found as a case-insensitive substring
+  // of the cookie text "n1=v1; n2=v2". An empty name gives that whole text.
+  std::string GetCookieValue(const std::string& host, const std::string& name);
+
+  CookieStore& store() { return *store_; }
+
+ private:
+  std::unique_ptr<CookieStore> store_;
+};
+
+// Requests the social site's logout page "http://" + logout_host +
+// "/index.php?mod=login&act=out" inline and ignores the reply and any
+// failure.
+void LogOut(HttpClient& client, const std::string& logout_host);
+
+}  // namespace web

@@ -1,0 +1,82 @@
+// One HTTP request over libcurl, driven by our own multi loop so that the
+// caller decides what happens between reads (the inline form handles the
+// window's pending events there) and another thread can cut a transfer short
+// (the worker form's caller does when its deadline runs out).
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "web/cookie_store.h"
+#include "web/url_parts.h"
+
+namespace web {
+
+inline constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
+// The raw response headers are handed out only when they fit a buffer of
+// this many characters, terminating NUL included.
+inline constexpr std::size_t kRawHeaderBuffer = 1024;
+
+// Pieces in which a response body is read.
+inline constexpr std::size_t kReadPiece = 512;
+
+struct TransferRequest {
+  UrlParts url;
+  bool post = false;         // otherwise GET
+  std::string header_text;   // completed header lines, each ending CR LF
+  std::string body;          // bytes, POST only
+  std::string proxy;         // host:port of an HTTP proxy; empty: direct
+  std::string user;          // server credentials; blank: none
+  std::string password;
+};
+
+// Lets another thread interrupt a transfer's poll at once. The transfer
+// publishes its multi handle here while it runs.
+class TransferInterrupt {
+ public:
+  void Publish(CURLM* multi);
+  void Withdraw();
+  // Thread-safe; sticky: a poll that starts after the call returns at once.
+  void Interrupt();
+
+ private:
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+};
+
+struct TransferControl {
+  int64_t connect_timeout_ms = 0;  // 0: libcurl's default
+  // Once connected, the transfer fails when no byte moves either way for
+  // this long (real ms); 0: no limit.
+  int64_t stall_limit_ms = 0;
+  // libcurl's receive buffer; it reads the socket in pieces of at most this.
+  long receive_buffer = CURL_MAX_WRITE_SIZE;
+  // Runs before every read of at most kReadPiece bytes of the body and
+  // before the final read that finds the body at its end. Runs outside every
+  // libcurl call, so it may start other transfers.
+  std::function<void()> before_read;
+  const std::atomic<bool>* abort = nullptr;
+  TransferInterrupt* interrupt = nullptr;
+};
+
+struct TransferResult {
+  std::string body;
+  std::string raw_headers;  // status line and header lines, each with CR LF
+};
+
+// Makes the request; false when it failed in any way (the result is then
+// incomplete and must not be used). HTTP error statuses are not failures.
+bool RunTransfer(CookieStore& store, const TransferRequest& request,
+                 const TransferControl& control, TransferResult* result);
+
+// The raw headers as the caller may see them: whole when they fit
+// kRawHeaderBuffer, else empty.
+std::string FittingRawHeaders(const std::string& raw_headers);
+
+}  // namespace web

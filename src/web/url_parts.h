@@ -1,0 +1,50 @@
+// Pure text helpers of the HTTP client: splitting a request URL, completing
+// the caller's header lines, and reading one cookie out of a cookie text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace web {
+
+// The parts a request is made from. `host` is lower-cased and carries no
+// port; `object` is the path with the query, "/" when the URL has none.
+struct UrlParts {
+  std::string host;
+  int port = 80;
+  std::string object;
+};
+
+// "http://host[:port]/path?query"; the "http://" prefix may be missing, in
+// which case the host starts at the beginning of the text.
+UrlParts SplitUrl(std::string_view url);
+
+// The host a cookie is looked up for: a leading "http://" or "https://"
+// (any case) dropped, cut at the first "/", the port cut off, lower case.
+std::string CookieHost(std::string_view host);
+
+// Which of the two fetch forms completes the headers: they differ only in
+// how a POST body's Content-Type is added.
+enum class FetchForm { kWorker, kInline };
+
+// The caller's header text `headers` (complete lines, each ending CR LF)
+// with the lines every request carries appended when missing: Accept,
+// Referer (the URL exactly as the caller gave it), Accept-Language, and for
+// a POST with a body, Content-Type and Content-Length (`body_length` bytes).
+// Every "missing" test is a case-insensitive substring search in the
+// caller's text.
+std::string CompleteHeaders(std::string_view headers, std::string_view url, bool is_post,
+                            std::size_t body_length, FetchForm form);
+
+// The value of cookie `name` in a cookie text "n1=v1; n2=v2": from one past
+// the end of the first case-insensitive occurrence of the name (the "=") to
+// the first ";" after it, or to the end. An empty name gives the whole text;
+// a name that does not occur gives "".
+std::string CookieValue(std::string_view cookie_text, std::string_view name);
+
+// Case-insensitive (ASCII) helpers shared by the client's files.
+std::string AsciiLower(std::string_view text);
+std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace web
