@@ -47,10 +47,9 @@ struct Constant {
   uint8_t value;
 };
 constexpr Constant kConstants[] = {
-    {0, 0x03}, {1, 0x04}, {2, 0x01},  {3, 0x01},  {4, 0x00},  {6, 0x00},  {7, 0x00},
-    {8, 0x00}, {10, 0x00}, {11, 0x00}, {12, 0x00}, {13, 0x01}, {18, 0x00}, {19, 0x00},
-    {20, 0x00}, {21, 0x00}, {23, 0x00}, {24, 0x00}, {25, 0x00}, {26, 0x00}, {28, 0x00},
-    {29, 0x00}, {30, 0x00}, {31, 0x0A},
+    {0, 0x03},  {1, 0x04},  {2, 0x01},  {3, 0x01},  {4, 0x00},  {6, 0x00},  {7, 0x00},  {8, 0x00},
+    {10, 0x00}, {11, 0x00}, {12, 0x00}, {13, 0x01}, {18, 0x00}, {19, 0x00}, {20, 0x00}, {21, 0x00},
+    {23, 0x00}, {24, 0x00}, {25, 0x00}, {26, 0x00}, {28, 0x00}, {29, 0x00}, {30, 0x00}, {31, 0x0A},
 };
 
 // The body's start: the first "{" that follows 32 lower-case hex digits.
@@ -121,8 +120,8 @@ std::optional<std::string> ScanString(std::string_view s, size_t& i, std::string
 std::optional<std::vector<BodyField>> ParseBody(std::string_view s, std::string& error) {
   for (size_t j = 0; j < s.size(); ++j) {
     if (static_cast<uint8_t>(s[j]) >= 0x80) {
-      error = "body is not ASCII (byte 0x" + Hex(Byte(s, j)) + " at offset " +
-              std::to_string(j) + ")";
+      error =
+          "body is not ASCII (byte 0x" + Hex(Byte(s, j)) + " at offset " + std::to_string(j) + ")";
       return std::nullopt;
     }
   }
@@ -329,8 +328,8 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     if (!mismatches.empty()) mismatches += "; ";
     mismatches += std::string(spec.channel) + ": " + why;
   }
-  return fail("body " + Printable(r.body) + " of " + triple + " fits no request (" +
-              mismatches + ")");
+  return fail("body " + Printable(r.body) + " of " + triple + " fits no request (" + mismatches +
+              ")");
 }
 
 }  // namespace sim

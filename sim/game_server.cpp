@@ -100,10 +100,9 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void Read() {
-    socket_.async_read_some(asio::buffer(chunk_),
-                            [self = shared_from_this()](asio::error_code ec, size_t n) {
-                              self->OnRead(ec, n);
-                            });
+    socket_.async_read_some(
+        asio::buffer(chunk_),
+        [self = shared_from_this()](asio::error_code ec, size_t n) { self->OnRead(ec, n); });
   }
 
   void OnRead(asio::error_code ec, size_t n) {

@@ -12,15 +12,14 @@ constexpr JsonType S = JsonType::kString;
 // constant of the request; the rest come from the client's session.
 constexpr BodyKey kOwnRefresh[] = {{"id", N, "1"}, {"cid", N, "1"}, {"qq", S}};
 constexpr BodyKey kVisit[] = {{"cid", N, "1"}, {"id", N, "1"}, {"qq", S}};
-constexpr BodyKey kAddIngredients[] = {{"uin", S},      {"nf", N, "0"}, {"n", N},
+constexpr BodyKey kAddIngredients[] = {{"uin", S},     {"nf", N, "0"}, {"n", N},
                                        {"id", N, "1"}, {"did", N},     {"pos", N, "0"}};
-constexpr BodyKey kBuyIngredients[] = {
-    {"id", N, "1"}, {"n", N}, {"did", N}, {"nf", N}, {"uin", S}};
-constexpr BodyKey kFriendList[] = {{"num", N, "0"}, {"series", N, "1"}, {"ff", N, "1"},
-                                   {"id", N, "1"},  {"start", N, "0"}};
+constexpr BodyKey kBuyIngredients[] = {{"id", N, "1"}, {"n", N}, {"did", N}, {"nf", N}, {"uin", S}};
+constexpr BodyKey kFriendList[] = {
+    {"num", N, "0"}, {"series", N, "1"}, {"ff", N, "1"}, {"id", N, "1"}, {"start", N, "0"}};
 constexpr BodyKey kFarmCrops[] = {{"uin", S}, {"did", N}};
-constexpr BodyKey kRecipes[] = {{"num", N, "100"}, {"start", N, "1"}, {"s", N, "0"},
-                                {"id", N, "1"},    {"uin", S}};
+constexpr BodyKey kRecipes[] = {
+    {"num", N, "100"}, {"start", N, "1"}, {"s", N, "0"}, {"id", N, "1"}, {"uin", S}};
 constexpr BodyKey kHire[] = {
     {"id", N, "1"}, {"le", N}, {"num", N, "1"}, {"buin", S, ""}, {"fuin", S}};
 constexpr BodyKey kDismiss[] = {{"fuin", S}, {"uin", S}};

@@ -3,8 +3,7 @@
 namespace sim {
 
 TestWorld::TestWorld(WorldOptions world_options, ServerOptions server_options)
-    : world_(std::move(world_options)),
-      server_(world_, replies_, faults_, log_, server_options) {
+    : world_(std::move(world_options)), server_(world_, replies_, faults_, log_, server_options) {
   server_.Start(0);
 }
 

@@ -80,12 +80,7 @@ std::string OwnRestaurant(const Request&, World& world) {
 
 std::string FriendRestaurant(const Request&, World&) {
   // Holds more ingredients (500) than its least figure (40): no eating.
-  return Json()
-      .Str("mz", "小明的餐厅")
-      .Str("sf", "7,3,40~")
-      .Num("tn", 500)
-      .Str("ru", "")
-      .Text();
+  return Json().Str("mz", "小明的餐厅").Str("sf", "7,3,40~").Num("tn", 500).Str("ru", "").Text();
 }
 
 std::string PengyouFriends(const Request&, World& world) {

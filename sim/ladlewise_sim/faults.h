@@ -14,11 +14,11 @@ namespace sim {
 // What happens to the reply of one request. The fields combine: a late
 // reply in three chunks with 00 bytes is one Fault.
 struct Fault {
-  bool no_reply = false;     // read the frame, answer nothing, keep the connection
-  bool close_early = false;  // read the frame, close without answering
-  int delay_ms = 0;          // wait before the first byte of the reply
-  int chunks = 1;            // split the reply into this many writes
-  int chunk_gap_ms = 0;      // pause between two writes
+  bool no_reply = false;       // read the frame, answer nothing, keep the connection
+  bool close_early = false;    // read the frame, close without answering
+  int delay_ms = 0;            // wait before the first byte of the reply
+  int chunks = 1;              // split the reply into this many writes
+  int chunk_gap_ms = 0;        // pause between two writes
   bool no_end_marker = false;  // drop the trailing 05 06
   bool zero_bytes = false;     // sprinkle 00 bytes through the reply
   bool invalid_utf8 = false;   // put bytes that are no UTF-8 into the reply

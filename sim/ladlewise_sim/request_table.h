@@ -49,7 +49,7 @@ struct RequestSpec {
   const char* channel;  // UTF-8 channel name, e.g. "刷自己"
   uint8_t service;
   uint8_t command;
-  uint8_t sites;  // kSite1 | kSite2
+  uint8_t sites;      // kSite1 | kSite2
   bool accumulating;  // reply ends with "}" 05 06 and may come in chunks
   std::span<const BodyKey> keys;
 };
