@@ -185,10 +185,10 @@ std::optional<std::vector<BodyField>> ParseBody(std::string_view s, std::string&
 
 const char* TypeName(JsonType t) { return t == JsonType::kNumber ? "a number" : "a string"; }
 
-// "" when `fields` is exactly the body of `spec`, else why not.
-std::string MatchBody(const RequestSpec& spec, const std::vector<BodyField>& fields) {
-  for (size_t i = 0; i < spec.keys.size(); ++i) {
-    const BodyKey& want = spec.keys[i];
+// "" when `fields` is exactly the body of `info`, else why not.
+std::string MatchBody(const RequestInfo& info, const std::vector<BodyField>& fields) {
+  for (size_t i = 0; i < info.keys.size(); ++i) {
+    const BodyKey& want = info.keys[i];
     if (i >= fields.size()) {
       return "key " + std::to_string(i + 1) + " \"" + want.name + "\" is missing";
     }
@@ -204,8 +204,8 @@ std::string MatchBody(const RequestSpec& spec, const std::vector<BodyField>& fie
       return "\"" + got.key + "\" is " + Printable(got.text) + ", expected " + want.fixed;
     }
   }
-  if (fields.size() > spec.keys.size()) {
-    return "extra key \"" + Printable(fields[spec.keys.size()].key) + "\"";
+  if (fields.size() > info.keys.size()) {
+    return "extra key \"" + Printable(fields[info.keys.size()].key) + "\"";
   }
   return "";
 }
@@ -316,17 +316,17 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
   r.fields = std::move(*fields);
 
   std::string mismatches;
-  for (const RequestSpec& spec : RequestTable()) {
-    if (spec.service != service || spec.command != command || !(spec.sites & site)) continue;
-    std::string why = MatchBody(spec, r.fields);
+  for (const RequestInfo& info : RequestTable()) {
+    if (info.service != service || info.command != command || !(info.sites & site)) continue;
+    std::string why = MatchBody(info, r.fields);
     if (why.empty()) {
-      r.kind = spec.kind;
-      r.channel = spec.channel;
+      r.kind = info.kind;
+      r.channel = info.channel;
       result.request = std::move(r);
       return result;
     }
     if (!mismatches.empty()) mismatches += "; ";
-    mismatches += std::string(spec.channel) + ": " + why;
+    mismatches += std::string(info.channel) + ": " + why;
   }
   return fail("body " + Printable(r.body) + " of " + triple + " fits no request (" + mismatches +
               ")");

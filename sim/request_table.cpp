@@ -39,7 +39,7 @@ constexpr BodyKey kEat[] = {
 
 constexpr uint8_t kEither = kSite1 | kSite2;
 
-constexpr std::array<RequestSpec, kRequestKindCount> kTable = {{
+constexpr std::array<RequestInfo, kRequestKindCount> kTable = {{
     {RequestKind::k刷自己, "刷自己", 1, 2, kSite2, true, kOwnRefresh},
     {RequestKind::k读好友, "读好友", 1, 2, kEither, true, kVisit},
     {RequestKind::k加食材, "加食材", 1, 4, kSite2, false, kAddIngredients},
@@ -69,25 +69,25 @@ static_assert(TableFollowsKindOrder(), "kTable is indexed by RequestKind");
 
 }  // namespace
 
-std::span<const RequestSpec> RequestTable() { return kTable; }
+std::span<const RequestInfo> RequestTable() { return kTable; }
 
-const RequestSpec& SpecOf(RequestKind kind) { return kTable[static_cast<int>(kind)]; }
+const RequestInfo& InfoOf(RequestKind kind) { return kTable[static_cast<int>(kind)]; }
 
-std::string_view ChannelName(RequestKind kind) { return SpecOf(kind).channel; }
+std::string_view ChannelName(RequestKind kind) { return InfoOf(kind).channel; }
 
-bool IsAccumulating(RequestKind kind) { return SpecOf(kind).accumulating; }
+bool IsAccumulating(RequestKind kind) { return InfoOf(kind).accumulating; }
 
 std::optional<RequestKind> KindByChannel(std::string_view channel) {
-  for (const RequestSpec& spec : kTable) {
-    if (channel == spec.channel) return spec.kind;
+  for (const RequestInfo& info : kTable) {
+    if (channel == info.channel) return info.kind;
   }
   return std::nullopt;
 }
 
 bool IsKnownTriple(uint8_t service, uint8_t command, uint8_t site) {
   if (site != 1 && site != 2) return false;
-  for (const RequestSpec& spec : kTable) {
-    if (spec.service == service && spec.command == command && (spec.sites & site)) return true;
+  for (const RequestInfo& info : kTable) {
+    if (info.service == service && info.command == command && (info.sites & site)) return true;
   }
   return false;
 }

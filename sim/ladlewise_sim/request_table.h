@@ -44,7 +44,7 @@ struct BodyKey {
 inline constexpr uint8_t kSite1 = 1;
 inline constexpr uint8_t kSite2 = 2;
 
-struct RequestSpec {
+struct RequestInfo {
   RequestKind kind;
   const char* channel;  // UTF-8 channel name, e.g. "刷自己"
   uint8_t service;
@@ -55,8 +55,8 @@ struct RequestSpec {
 };
 
 // All seventeen, in the order of RequestKind.
-std::span<const RequestSpec> RequestTable();
-const RequestSpec& SpecOf(RequestKind kind);
+std::span<const RequestInfo> RequestTable();
+const RequestInfo& InfoOf(RequestKind kind);
 std::string_view ChannelName(RequestKind kind);
 bool IsAccumulating(RequestKind kind);
 // The kind whose channel name is `channel` ("刷好友2"), if any.
