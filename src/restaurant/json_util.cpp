@@ -1,0 +1,94 @@
+#include "restaurant/json_util.h"
+
+#include <json-c/json.h>
+
+#include <cmath>
+
+#include "platform/text.h"
+
+namespace restaurant::json {
+
+namespace {
+constexpr int kCompact = JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE;
+}
+
+Document::Document(std::string_view text) {
+  json_tokener* tokener = json_tokener_new();
+  if (tokener == nullptr) return;
+  // The terminating NUL goes in too: without it a text that is a bare
+  // number ("0") leaves the tokener waiting for more digits.
+  const std::string terminated(text);
+  json_object* parsed =
+      json_tokener_parse_ex(tokener, terminated.c_str(), static_cast<int>(terminated.size() + 1));
+  // An incomplete text ("[1,2") leaves the tokener waiting for more: that
+  // is no JSON either.
+  if (json_tokener_get_error(tokener) == json_tokener_success) {
+    root_ = parsed;
+  } else {
+    json_object_put(parsed);
+  }
+  json_tokener_free(tokener);
+}
+
+Document::~Document() { json_object_put(root_); }
+
+Document::Document(Document&& other) noexcept : root_(other.root_) { other.root_ = nullptr; }
+
+Document& Document::operator=(Document&& other) noexcept {
+  if (this != &other) {
+    json_object_put(root_);
+    root_ = other.root_;
+    other.root_ = nullptr;
+  }
+  return *this;
+}
+
+json_object* Member(json_object* object, const char* key) {
+  if (object == nullptr || !json_object_is_type(object, json_type_object)) return nullptr;
+  json_object* value = nullptr;
+  if (!json_object_object_get_ex(object, key, &value)) return nullptr;
+  return value;
+}
+
+std::string Text(json_object* value) {
+  if (value == nullptr) return "0";
+  if (json_object_is_type(value, json_type_string)) {
+    return std::string(json_object_get_string(value),
+                       static_cast<std::size_t>(json_object_get_string_len(value)));
+  }
+  return json_object_to_json_string_ext(value, kCompact);
+}
+
+std::string JsonText(json_object* value) {
+  if (value == nullptr) return "0";
+  return json_object_to_json_string_ext(value, kCompact);
+}
+
+bool IsNumber(json_object* value) {
+  return value != nullptr && (json_object_is_type(value, json_type_int) ||
+                              json_object_is_type(value, json_type_double));
+}
+
+int64_t WholeNumber(json_object* value) {
+  if (value != nullptr && json_object_is_type(value, json_type_int)) {
+    return json_object_get_int64(value);
+  }
+  if (value != nullptr && json_object_is_type(value, json_type_double)) {
+    // Truncated toward zero and saturated by json-c; NaN has no number.
+    const double d = json_object_get_double(value);
+    return std::isnan(d) ? 0 : json_object_get_int64(value);
+  }
+  return platform::ToInt64(Text(value));
+}
+
+std::size_t Length(json_object* array) {
+  if (array == nullptr || !json_object_is_type(array, json_type_array)) return 0;
+  return json_object_array_length(array);
+}
+
+json_object* Element(json_object* array, std::size_t index) {
+  if (index >= Length(array)) return nullptr;
+  return json_object_array_get_idx(array, index);
+}
+
+}  // namespace restaurant::json
