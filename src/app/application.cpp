@@ -3,6 +3,7 @@
 #include "app/bindings.h"
 #include "app/tray.h"
 #include "platform/pump.h"
+#include "restaurant/dish_table.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ void Application::CreateMainWindow() {
 
   // Creation handler.
   game.session.server_host = settings_.server_host;
+  restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
   BindTray(game.window, game.session);
   game.window.on_destroy = [this] {
