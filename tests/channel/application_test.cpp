@@ -1,0 +1,104 @@
+// The program's lifetime: the windows at start, the logout when the main
+// window goes, and the end of the program when no window is left.
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pump.h"
+
+namespace {
+
+class ApplicationTest : public testing::Test {
+ protected:
+  ApplicationTest() {
+    // Nothing listens on port 1 here: a web request made at start fails at
+    // once and the start goes on.
+    settings_ = app::Settings::Defaults();
+    for (std::string* host : {&settings_.login_service_host, &settings_.social_site_host,
+                              &settings_.logout_host, &settings_.update_host}) {
+      *host = "127.0.0.1:1";
+    }
+    settings_.data_dir = testing::TempDir();
+    platform::SetTimeScale(50);
+  }
+  ~ApplicationTest() override { platform::SetTimeScale(1); }
+
+  app::ApplicationHooks CountingHooks() {
+    app::ApplicationHooks hooks;
+    hooks.log_out = [this] { ++log_outs_; };
+    return hooks;
+  }
+
+  app::Settings settings_;
+  int log_outs_ = 0;
+};
+
+TEST_F(ApplicationTest, StartShowsTheLoginWindowAndKeepsTheMainWindowHidden) {
+  app::Application application(settings_, CountingHooks());
+  application.Start();
+  ASSERT_TRUE(application.has_game());
+  EXPECT_TRUE(application.login_window().visible());
+  EXPECT_FALSE(application.game().window.visible());
+  EXPECT_EQ(application.game().session.server_host, settings_.server_host);
+  EXPECT_EQ(application.game().session.我的求求, "我的");
+  EXPECT_EQ(application.game().session.加密, "");
+  // Today's counters start at 0 at every start; nothing keeps them.
+  EXPECT_EQ(application.game().session.今经验, "0");
+  EXPECT_EQ(application.game().session.今金币, "0");
+  EXPECT_FALSE(application.finished());
+}
+
+TEST_F(ApplicationTest, ClosingTheLoginWindowEndsTheProgramWithOneLogout) {
+  app::Application application(settings_, CountingHooks());
+  application.Start();
+  application.login_window().RequestClose();
+  EXPECT_TRUE(application.login_window().destroyed());
+  EXPECT_TRUE(application.game().window.destroyed());
+  EXPECT_EQ(log_outs_, 1);
+  EXPECT_TRUE(application.finished());
+}
+
+TEST_F(ApplicationTest, DestroyingTheMainWindowLogsOutOnceAndEndsWhenNoWindowIsLeft) {
+  app::Application application(settings_, CountingHooks());
+  application.Start();
+  application.login_window().Destroy();
+  EXPECT_FALSE(application.finished()) << "the main window is still there";
+  application.game().window.RequestClose();
+  application.game().window.Destroy();  // a second destruction does nothing
+  EXPECT_EQ(log_outs_, 1);
+  EXPECT_TRUE(application.finished());
+  application.ExitCleanUp();
+  EXPECT_TRUE(application.game().session.DishTable.empty());
+  EXPECT_TRUE(application.game().session.server_host.empty());
+}
+
+TEST_F(ApplicationTest, MinimisingHidesInTheTrayAndADoubleClickRestoresCentred) {
+  app::Application application(settings_, CountingHooks());
+  application.Start();
+  app::MainWindow& window = application.game().window;
+  application.game().session.我的求求 = "123456";
+  window.Show();
+
+  window.SetPosition(platform::kMaximised);
+  EXPECT_TRUE(window.visible()) << "maximising does not hide";
+  window.SetPosition(platform::kMinimised);
+  EXPECT_FALSE(window.visible());
+  ASSERT_TRUE(window.tray.visible());
+  EXPECT_EQ(window.tray.tip(), "Ladlewise\r\n登录QQ号：123456");
+
+  for (int code : {1, 3}) {
+    window.tray.on_event(code);
+    EXPECT_FALSE(window.visible()) << code;
+  }
+  window.tray.on_event(2);
+  EXPECT_TRUE(window.visible());
+  EXPECT_EQ(window.position(), platform::kNormal);
+  EXPECT_EQ(window.centre_count, 1);
+  EXPECT_TRUE(window.tray.visible()) << "the icon stays";
+
+  application.game().session.我的求求 = "654321";
+  window.SetPosition(platform::kMinimised);
+  EXPECT_EQ(window.tray.tip(), "Ladlewise\r\n登录QQ号：654321");
+}
+
+}  // namespace
