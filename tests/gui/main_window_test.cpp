@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <memory>
 #include <string>
 
@@ -39,7 +39,7 @@ class MainWindowGui : public ::testing::Test {
 
   QWidget* top() { return platform::qt::TopWidget(*rendered_); }
   QTabWidget* tabs() { return WidgetOf<QTabWidget>(*rendered_, "选择夹1"); }
-  QTreeView* list(const char* name) { return WidgetOf<QTreeView>(*rendered_, name); }
+  QTableView* list(const char* name) { return WidgetOf<QTableView>(*rendered_, name); }
 
   app::MainWindow window_;
   std::unique_ptr<platform::qt::RenderedWindow> rendered_;
@@ -102,9 +102,9 @@ TEST_F(MainWindowGui, ListsShowTheirHeadingsAndHideZeroWidthColumns) {
   for (const char* name : {"超级列表框3", "超级列表框2", "超级列表框5", "超级列表框6", "超级列表框4"}) {
     SCOPED_TRACE(name);
     const auto* model = window_.FindAs<platform::ListView>(name);
-    QTreeView* view = list(name);
+    QTableView* view = list(name);
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->header()->isHidden());
+    EXPECT_FALSE(view->horizontalHeader()->isHidden());
     ASSERT_EQ(view->model()->columnCount(), static_cast<int>(model->columns.size()));
     for (int column = 0; column < static_cast<int>(model->columns.size()); ++column) {
       EXPECT_EQ(view->model()->headerData(column, Qt::Horizontal).toString(),
@@ -121,7 +121,7 @@ TEST_F(MainWindowGui, ListsShowTheirHeadingsAndHideZeroWidthColumns) {
 }
 
 TEST_F(MainWindowGui, LogLiesOverTheTabAreaOnEveryPage) {
-  QTreeView* log = list("超级列表框4");
+  QTableView* log = list("超级列表框4");
   for (int page = 0; page < 3; ++page) {
     window_.选择夹1.SetCurrent(page);
     EXPECT_EQ(tabs()->currentIndex(), page);
@@ -185,7 +185,7 @@ TEST_F(MainWindowGui, RightClickOnTheStaffListOpensItsMenu) {
   window_.员工操作.items[1].on_click = [&] { ++dismissed; };
   window_.超级列表框2.on_right_click = [&] { window_.员工操作.Popup(); };
   window_.选择夹1.SetCurrent(1);
-  QTreeView* staff = list("超级列表框2");
+  QTableView* staff = list("超级列表框2");
 
   struct Case {
     int rows;
@@ -225,7 +225,7 @@ TEST_F(MainWindowGui, LeftClickOnAFriendSetsTheRowBeforeTheSlot) {
   for (const char* name : {"好友甲", "好友乙"}) window_.超级列表框3.AddRow(name);
   int row_seen = -2;
   window_.超级列表框3.on_left_click = [&] { row_seen = window_.超级列表框3.current_row(); };
-  QTreeView* friends = list("超级列表框3");
+  QTableView* friends = list("超级列表框3");
   gui_test::ProcessEvents();
   QTest::mouseClick(friends->viewport(), Qt::LeftButton, {},
                     friends->visualRect(friends->model()->index(1, 0)).center());
@@ -246,7 +246,7 @@ TEST_F(MainWindowGui, LogOfAHundredThousandLinesShowsTheNewestOnTop) {
     if (i % 10000 == 0) gui_test::ProcessEvents();
   }
   gui_test::ProcessEvents();
-  QTreeView* view = list("超级列表框4");
+  QTableView* view = list("超级列表框4");
   ASSERT_EQ(view->model()->rowCount(), kLines);
   const QModelIndex shown = view->indexAt(QPoint(5, 5));
   ASSERT_TRUE(shown.isValid());

@@ -1,10 +1,13 @@
 // A report-view list: a flat item model read straight from the model list
-// (no copy, no per-row widget) shown by a tree view with uniform row heights,
-// so that a log of any length costs only what is on screen.
+// (no copy, no per-row widget) shown by a table view with fixed row heights
+// and no row header. A table view rather than a tree view: a tree view lays
+// out every row again after each insert (about 25 ms per line at 400,000
+// lines, measured), a table view only shifts its row sections (about 1.5 ms),
+// and the log takes a line at the top after nearly every operation.
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTreeView>
+#include <QTableView>
 
 #include "platform/qt/rendered_window.h"
 
@@ -80,29 +83,35 @@ class ListModel : public QAbstractTableModel {
   bool detached_ = false;
 };
 
-class ListTree : public QTreeView {
+class ListTable : public QTableView {
  public:
-  ListTree(WindowView& view, platform::ListView& list, QWidget* parent)
-      : QTreeView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
+  ListTable(WindowView& view, platform::ListView& list, QWidget* parent)
+      : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    // With uniform heights the layout never measures rows: constant cost
-    // per row however long the log grows.
-    setUniformRowHeights(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows are never measured: every row has the height of one line.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    QHeaderView* headings = horizontalHeader();
+    headings->setStretchLastSection(false);
+    headings->setSectionsMovable(false);
+    headings->setHighlightSections(false);
+    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
       const int width = list.columns[column].width;
       if (width <= 0) {
         setColumnHidden(column, true);  // holds data, not shown
       } else {
-        header()->resizeSection(column, width);
+        setColumnWidth(column, width);
       }
     }
     ShowCurrent();
@@ -134,7 +143,7 @@ class ListTree : public QTreeView {
   // A click reports on release, as the system's list does; a double-click
   // reports once, without a second click for its own release.
   void mouseReleaseEvent(QMouseEvent* event) override {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (after_double_click_) {
       after_double_click_ = false;
       return;
@@ -144,7 +153,7 @@ class ListTree : public QTreeView {
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
     after_double_click_ = true;
     Report(*event, list_.on_double_click);
@@ -172,7 +181,7 @@ class ListTree : public QTreeView {
 }  // namespace
 
 QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent) {
-  auto* widget = new ListTree(view, list, parent);
+  auto* widget = new ListTable(view, list, parent);
   ListModel* model = widget->list_model();
   view.AddDetachHook([model] { model->Detach(); });
   BindControl(view, list, widget, [widget, model](platform::Change change, int row, int column) {

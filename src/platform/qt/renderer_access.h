@@ -15,7 +15,7 @@ namespace platform::qt {
 inline QWidget* TopWidget(RenderedWindow& window) { return window.view().top(); }
 
 // The widget of the control named `name` (a QLabel, QPushButton, QLineEdit,
-// QCheckBox, QComboBox, QGroupBox, QTreeView or QTabWidget), or null.
+// QCheckBox, QComboBox, QGroupBox, QTableView or QTabWidget), or null.
 template <typename T = QWidget>
 T* WidgetOf(RenderedWindow& window, const std::string& name) {
   return qobject_cast<T*>(window.view().WidgetOf(name));

@@ -1,0 +1,122 @@
+// Minimise to tray and restore from tray on the rendered main window: the
+// user's minimise goes through the real widget state, the tray's activation
+// through the real icon's signal. The offscreen platform has no notification
+// area, so the icon is checked as Qt holds it (visible flag, tip, count).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/session_state.h"
+#include "app/tray.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+#include "support/gui_support.h"
+
+namespace {
+
+class TrayGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.我的求求 = "123456";
+    app::BindTray(window_, session_);
+    rendered_ = platform::qt::Render(window_);
+    window_.Show();
+    ASSERT_TRUE(gui_test::ShowAndWait(top()));
+  }
+
+  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
+  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(*rendered_); }
+  int IconCount() { return static_cast<int>(top()->findChildren<QSystemTrayIcon*>().size()); }
+
+  // As the user does it: the window manager minimises the window.
+  void MinimiseByUser() {
+    top()->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.visible(); }, 2000));
+  }
+
+  app::SessionState session_;
+  app::MainWindow window_;
+  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+};
+
+TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
+  MinimiseByUser();
+  EXPECT_EQ(window_.position(), platform::kMinimised);
+  EXPECT_FALSE(top()->isVisible());
+  ASSERT_NE(icon(), nullptr);
+  EXPECT_TRUE(icon()->isVisible());
+  EXPECT_TRUE(icon()->toolTip().endsWith(QStringLiteral("123456")));
+  EXPECT_TRUE(icon()->toolTip().startsWith(QStringLiteral("Ladlewise\r\n登录QQ号：")));
+  EXPECT_FALSE(icon()->icon().isNull());
+  EXPECT_EQ(IconCount(), 1);
+}
+
+TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {
+  MinimiseByUser();
+  emit icon()->activated(QSystemTrayIcon::DoubleClick);
+  ASSERT_TRUE(window_.visible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top()));
+  EXPECT_FALSE(top()->isMinimized());
+
+  session_.我的求求 = "654321";
+  top()->setWindowState(Qt::WindowMinimized);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.visible(); }, 2000));
+  EXPECT_FALSE(top()->isVisible());
+  EXPECT_EQ(IconCount(), 1);
+  EXPECT_TRUE(icon()->isVisible());
+  EXPECT_TRUE(icon()->toolTip().endsWith(QStringLiteral("654321")));
+  EXPECT_EQ(window_.tray.show_count(), 2);
+}
+
+TEST_F(TrayGui, MaximisingDoesNotHide) {
+  top()->setWindowState(Qt::WindowMaximized);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMaximised; }, 2000));
+  gui_test::ProcessEvents();
+  EXPECT_TRUE(window_.visible());
+  EXPECT_TRUE(top()->isVisible());
+  EXPECT_EQ(icon(), nullptr);
+  // And back to normal by the user.
+  top()->setWindowState(Qt::WindowNoState);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kNormal; }, 2000));
+}
+
+TEST_F(TrayGui, OnlyADoubleClickOnTheIconRestoresTheWindowCentred) {
+  struct Case {
+    QSystemTrayIcon::ActivationReason reason;
+    bool restores;
+  };
+  for (const Case& c : {Case{QSystemTrayIcon::Trigger, false}, Case{QSystemTrayIcon::Context, false},
+                        Case{QSystemTrayIcon::MiddleClick, false},
+                        Case{QSystemTrayIcon::DoubleClick, true}}) {
+    SCOPED_TRACE(c.reason);
+    // Somewhere off centre first, so that the centring shows.
+    top()->move(3, 4);
+    gui_test::ProcessEvents();
+    EXPECT_EQ(window_.screen_x, top()->x());
+    if (window_.visible()) MinimiseByUser();
+    const int centred_before = window_.centre_count;
+
+    emit icon()->activated(c.reason);
+    gui_test::ProcessEvents();
+    EXPECT_EQ(window_.visible(), c.restores);
+    EXPECT_EQ(top()->isVisible(), c.restores);
+    EXPECT_EQ(window_.centre_count, centred_before + (c.restores ? 1 : 0));
+    EXPECT_TRUE(icon()->isVisible());  // the icon stays either way
+    if (!c.restores) continue;
+    EXPECT_FALSE(top()->isMinimized());
+    EXPECT_EQ(window_.position(), platform::kNormal);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = top()->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+    EXPECT_EQ(window_.screen_x, top()->x());
+    EXPECT_EQ(window_.screen_y, top()->y());
+  }
+}
+
+}  // namespace
