@@ -1,11 +1,12 @@
 // ladlewise-sim: the practice world as a server process.
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
-//                 [--seed S] [--qq N] [--until-stdin-closes]
+//                 [--seed S] [--qq N] [--password P] [--version-text T]
+//                 [--until-stdin-closes]
 //
-// Prints "game port N" as its first line once it listens, then serves until
-// SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin closes).
-// --web-port is accepted for the login service, which is not served yet.
+// Prints "game port N" and then "web port N" once both listen, then serves
+// until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
+// closes).
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,19 +20,24 @@
 #include <thread>
 
 #include "ladlewise_sim/game_server.h"
+#include "login_service.h"
 
 namespace {
 
 void Usage(FILE* out) {
   std::fputs(
       "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
-      "                     [--seed S] [--qq N] [--until-stdin-closes]\n"
+      "                     [--seed S] [--qq N] [--password P] [--version-text T]\n"
+      "                     [--until-stdin-closes]\n"
       "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
-      "  --web-port N          login service port (accepted; not served yet)\n"
+      "  --web-port N          login service, social site and update endpoint on 127.0.0.1\n"
+      "                        (default 80; 0 = any free port)\n"
       "  --signing-key KEY     request signing key (default ladlewise-practice-signing-key-1)\n"
       "  --seed S              seed of the world (default 1)\n"
       "  --qq N                the player's QQ number frames must carry (default 123456789;\n"
       "                        0 = any)\n"
+      "  --password P          the player's password at the login service (default practice)\n"
+      "  --version-text T      the body of /ver5.txt (default 5)\n"
       "  --until-stdin-closes  also stop when stdin reaches end of file\n",
       out);
 }
@@ -47,7 +53,9 @@ bool ParseNumber(const char* text, unsigned long long max, unsigned long long& o
 
 int main(int argc, char** argv) {
   unsigned long long game_port = 443;
+  unsigned long long web_port = 80;
   sim::WorldOptions world_options;
+  sim::LoginServiceOptions login_options;
   bool until_stdin_closes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -65,10 +73,14 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (arg == "--web-port") {
-      if (!ParseNumber(value(), 65535, number)) {
+      if (!ParseNumber(value(), 65535, web_port)) {
         std::fprintf(stderr, "ladlewise-sim: bad --web-port\n");
         return 2;
       }
+    } else if (arg == "--password") {
+      login_options.password = value();
+    } else if (arg == "--version-text") {
+      login_options.version_text = value();
     } else if (arg == "--signing-key") {
       world_options.signing_key = value();
     } else if (arg == "--seed") {
@@ -115,7 +127,14 @@ int main(int argc, char** argv) {
                  e.what());
     return 1;
   }
-  std::printf("game port %u\n", server.port());
+  sim::LoginService login(world, login_options);
+  try {
+    login.Start(static_cast<uint16_t>(web_port));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ladlewise-sim: %s\n", e.what());
+    return 1;
+  }
+  std::printf("game port %u\nweb port %u\n", server.port(), login.port());
   std::fflush(stdout);
 
   if (until_stdin_closes) {
@@ -128,6 +147,7 @@ int main(int argc, char** argv) {
   }
   int signal_number = 0;
   sigwait(&stop_signals, &signal_number);
+  login.Stop();
   server.Stop();
   const size_t violations = log.ViolationCount();
   std::fprintf(stderr, "ladlewise-sim: %zu requests, %zu violations\n", log.RequestCount(),

@@ -1,29 +1,77 @@
 #include "app/application.h"
 
+#include <unistd.h>
+
 #include "app/bindings.h"
 #include "app/tray.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
+#include "web/http_client.h"
 
 namespace app {
 
-Application::Application(Settings settings, ApplicationHooks hooks)
-    : settings_(std::move(settings)), hooks_(std::move(hooks)) {}
+Application::Application(Settings settings, ApplicationHooks hooks, web::HttpClient& http)
+    : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {}
 
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
-  login_window_ = std::make_unique<platform::Window>("LoginWindow", " Ladlewise1.2测试版", 383, 296);
+  protector_ = std::make_unique<platform::SecretProtector>(hooks_.key_folder);
+  accounts_ = std::make_unique<login::SavedAccounts>(login::SavedAccountsFolder(settings_.data_dir),
+                                                     *protector_);
+  login_window_ = std::make_unique<login::LoginWindow>();
+  login_flow_ = std::make_unique<login::LoginFlow>(*login_window_, http_, settings_, *accounts_,
+                                                   MakeHandOver());
   // Closing the login window before a login ends the program: the main
   // window goes too (and makes its logout request).
-  login_window_->on_close = [this] {
+  login::BindLoginWindow(*login_window_, *login_flow_, *accounts_, [this] {
     if (game_) game_->window.Destroy();
-    login_window_->Destroy();
-  };
+  });
   login_window_->on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(*login_window_);
+  // The hand-over needs the main window, which the set-up makes last; the
+  // set-up's waits handle clicks, so "登陆" stays off until then.
+  login_window_->按钮1.SetEnabled(false);
   login_window_->Show();
+  SetUpLoginWindow();
+}
+
+void Application::SetUpLoginWindow() {
+  login::LoginWindow& w = *login_window_;
+  unlink(kStaleTempFile);
+
+  if (accounts_->Open()) {
+    login::FillAccountList(w, *accounts_);
+  } else {
+    platform::ShowMessageBox(kAccountsFailedText, kAccountsFailedTitle);
+  }
+  // Each step below waits with the event loop running: the user may close
+  // the window meanwhile, and the set-up then ends where it stands.
+  if (w.destroyed()) return;
+  login_flow_->LoadCaptchaOnWorker();
+  if (w.destroyed()) return;
+  if (login::CheckForUpdate(http_, settings_.update_host, settings_.web_site,
+                            hooks_.open_address) == login::UpdateOutcome::kEndProgram) {
+    w.Destroy();  // no main window yet: the program ends here
+    return;
+  }
+  if (w.destroyed()) return;
   CreateMainWindow();
+  w.按钮1.SetEnabled(true);
+}
+
+login::HandOver Application::MakeHandOver() {
+  login::HandOver h;
+  h.show_main_window = [this] { game_->window.Show(); };
+  h.start_session = [this](const std::string& session_key, const std::string& qq) {
+    game_->session.加密 = session_key;
+    game_->session.我的求求 = qq;
+  };
+  h.refresh_recipes = [this] { operations_->recipes.Refresh(); };
+  h.refresh_own_restaurant = [this] { operations_->own_refresh.Start(); };
+  // The friend lists are not there yet.
+  h.refresh_friend_lists = [] {};
+  return h;
 }
 
 void Application::CreateMainWindow() {
@@ -53,9 +101,10 @@ void Application::WindowGone() {
 }
 
 void Application::ExitCleanUp() {
-  if (cleaned_up_ || !game_) return;
+  if (cleaned_up_) return;
   cleaned_up_ = true;
-  game_->session.ReleaseProgramValues();
+  if (accounts_) accounts_->Close();
+  if (game_) game_->session.ReleaseProgramValues();
 }
 
 }  // namespace app

@@ -4,11 +4,21 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/game.h"
 #include "app/operations.h"
 #include "app/settings.h"
+#include "login/login_flow.h"
+#include "login/login_window.h"
+#include "login/saved_accounts.h"
+#include "login/update_check.h"
 #include "platform/controls.h"
+#include "platform/protect.h"
+
+namespace web {
+class HttpClient;
+}
 
 namespace app {
 
@@ -18,20 +28,31 @@ struct ApplicationHooks {
   // Requests the social site's logout page; its reply and any failure are
   // ignored. Empty: nothing is requested.
   std::function<void()> log_out;
+  // Opens the web site after the user accepted a newer version. Empty:
+  // nothing is opened.
+  login::AddressOpener open_address;
+  // The folder of the key that protects the saved digests; empty: the
+  // user's configuration folder.
+  std::string key_folder;
 };
 
 class Application {
  public:
-  Application(Settings settings, ApplicationHooks hooks);
+  // `http` is the process's one HTTP client; it must outlive the
+  // application.
+  Application(Settings settings, ApplicationHooks hooks, web::HttpClient& http);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Start-up: the login window first, shown; the main window created
-  // hidden at the end of its set-up.
+  // Start-up: the login window first, shown, and its set-up: the saved
+  // accounts, the first captcha, the update check, then the main window,
+  // hidden. Waits (handling events) for the captcha and the version file.
   void Start();
 
-  platform::Window& login_window() { return *login_window_; }
+  login::LoginWindow& login_window() { return *login_window_; }
+  login::LoginFlow& login_flow() { return *login_flow_; }
+  login::SavedAccounts& saved_accounts() { return *accounts_; }
   Game& game() { return *game_; }
   Operations& operations() { return *operations_; }
   bool has_game() const { return game_ != nullptr; }
@@ -44,16 +65,27 @@ class Application {
   void ExitCleanUp();
 
  private:
+  void SetUpLoginWindow();
   void CreateMainWindow();
+  login::HandOver MakeHandOver();
   void WindowGone();
 
   Settings settings_;
   ApplicationHooks hooks_;
-  std::unique_ptr<platform::Window> login_window_;
+  web::HttpClient& http_;
+  std::unique_ptr<platform::SecretProtector> protector_;
+  std::unique_ptr<login::SavedAccounts> accounts_;
+  std::unique_ptr<login::LoginWindow> login_window_;
+  std::unique_ptr<login::LoginFlow> login_flow_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Operations> operations_;
   bool finished_ = false;
   bool cleaned_up_ = false;
 };
+
+inline constexpr char kAccountsFailedText[] = "用户数据加载失败！";
+inline constexpr char kAccountsFailedTitle[] = "信息：";
+// Left in the current folder by an earlier run; removed at every start.
+inline constexpr char kStaleTempFile[] = "VBRT3.TMP";
 
 }  // namespace app

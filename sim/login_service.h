@@ -1,0 +1,122 @@
+// The practice world's web side: the login service (captcha picture and
+// sign-in), the social site's landing and logout pages, and the update
+// endpoint, over HTTP on 127.0.0.1 with cpp-httplib on threads of its own.
+//
+//   GET /getimage      a PNG with a fresh 4-character code; the cookie
+//                      "verifysession" names it for the next sign-in
+//   GET /login?...     checks every query pair; on success sets the cookie
+//                      "skey" (10 characters) and tells the World that this
+//                      (QQ, skey) is a session, so the game server accepts
+//                      only frames that carry it
+//   GET /index.php?mod=login&adtag=from_index
+//                      UTF-8 page; holds "好友" only for a request carrying
+//                      an issued skey
+//   GET /index.php?mod=login&act=out
+//                      the logout page (counted)
+//   GET /ver5.txt      the version text (configurable)
+//
+// The account is the World's player QQ number with a password of ASCII
+// characters (the service hashes its bytes).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ladlewise_sim/world.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace sim {
+
+inline constexpr char kPracticePassword[] = "practice";
+
+struct LoginServiceOptions {
+  std::string password = kPracticePassword;  // of the World's player QQ
+  std::string version_text = "5";            // the body of /ver5.txt
+};
+
+// One request to /login, as the service judged it.
+struct SignInAttempt {
+  std::string query;   // raw, as received
+  bool accepted = false;
+  std::string reason;  // why it was refused; "" when accepted
+  std::string skey;    // issued on success
+};
+
+class LoginService {
+ public:
+  // References the World, which must outlive the service.
+  explicit LoginService(World& world, LoginServiceOptions options = {});
+  ~LoginService();  // Stop()
+  LoginService(const LoginService&) = delete;
+  LoginService& operator=(const LoginService&) = delete;
+
+  // Listens on 127.0.0.1:`port` (0 = an ephemeral port) and serves on a
+  // thread of its own. Throws std::runtime_error when the port cannot be
+  // bound.
+  void Start(uint16_t port = 0);
+  // Stops serving and joins the thread. Idempotent.
+  void Stop();
+  uint16_t port() const { return port_; }
+  // "127.0.0.1:<port>", the host[:port] the client's settings take.
+  std::string host() const;
+
+  // The code drawn into the latest captcha picture; "" before the first.
+  std::string CurrentCaptcha() const;
+  void SetVersionText(std::string text);
+  void SetPassword(std::string password);
+
+  std::vector<SignInAttempt> SignIns() const;
+  int captcha_requests() const;
+  int landing_requests() const;
+  int logout_requests() const;
+  int version_requests() const;
+
+ private:
+  struct Reply {
+    int status = 200;
+    std::string content_type;
+    std::string body;
+    std::vector<std::string> set_cookies;
+  };
+  Reply ServeCaptcha();
+  Reply ServeSignIn(std::string_view query, std::string_view cookie_header);
+  Reply ServeIndex(std::string_view query, std::string_view cookie_header);
+  Reply ServeVersion();
+  std::string RandomText(std::string_view alphabet, int length);
+
+  World& world_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  uint16_t port_ = 0;
+
+  mutable std::mutex mutex_;
+  LoginServiceOptions options_;
+  std::mt19937_64 random_;
+  std::map<std::string, std::string> captchas_;  // verifysession -> code
+  std::vector<std::string> captcha_order_;       // oldest first, to bound the map
+  std::string current_captcha_;
+  std::set<std::string> issued_keys_;
+  std::vector<SignInAttempt> sign_ins_;
+  int captcha_requests_ = 0;
+  int landing_requests_ = 0;
+  int logout_requests_ = 0;
+  int version_requests_ = 0;
+};
+
+// A PNG of 80 × 30 pixels with `code` (letters A-Z without I and O, digits
+// 2-9) drawn large enough to read, each character shifted a little up or
+// down, over a sprinkle of grey noise. Exposed for the service's own use.
+std::string CaptchaPng(std::string_view code, std::mt19937_64& random);
+
+}  // namespace sim

@@ -1,0 +1,101 @@
+#include "login/digest.h"
+
+#include <cstdint>
+
+#include "platform/md5.h"
+#include "platform/text.h"
+
+namespace login {
+
+namespace {
+
+// Decodes one code point of valid UTF-8 at `i` and advances past it. The
+// text comes from Utf8ToGbk, so it is well formed.
+uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  uint32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
+  ++i;
+  while (extra-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ScriptBytes(std::string_view utf8) {
+  const std::string text = platform::Utf8ToGbk(utf8);
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const uint32_t cp = NextCodePoint(text, i);
+    if (cp > 0xFFFF) {
+      const uint32_t v = cp - 0x10000;
+      bytes.push_back(static_cast<char>((0xD800 + (v >> 10)) & 0xFF));
+      bytes.push_back(static_cast<char>((0xDC00 + (v & 0x3FF)) & 0xFF));
+    } else {
+      bytes.push_back(static_cast<char>(cp & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+std::string Md5(std::string_view text) { return platform::Md5HexUpper(ScriptBytes(text)); }
+
+std::string Md5_3(std::string_view text) {
+  return platform::Md5HexUpper(platform::Md5Raw(platform::Md5Raw(ScriptBytes(text))));
+}
+
+std::string PasswordDigest(std::string_view password_box) {
+  if (platform::GbkLength(password_box) == 32) return std::string(password_box);
+  return Md5_3(platform::TrimBlanks(password_box));
+}
+
+std::string LoginDigest(std::string_view password_digest, std::string_view captcha) {
+  return Md5(std::string(password_digest) + AsciiUpper(captcha));
+}
+
+std::string LandingPageUrl(std::string_view social_site_host) {
+  return "http://" + std::string(social_site_host) + "/index.php?mod=login&adtag=from_index";
+}
+
+std::string EncodeRedirect(std::string_view url) {
+  std::string out;
+  for (const char c : url) {
+    switch (c) {
+      case ':': out += "%3A"; break;
+      case '/': out += "%2F"; break;
+      case '?': out += "%3F"; break;
+      case '=': out += "%3D"; break;
+      case '&': out += "%26"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string SignInUrl(std::string_view login_service_host, std::string_view social_site_host,
+                      std::string_view qq, std::string_view login_digest,
+                      std::string_view captcha) {
+  std::string url = "http://" + std::string(login_service_host) + "/login?";
+  url += "u=" + std::string(qq);
+  url += "&p=" + std::string(login_digest);
+  url += "&verifycode=" + std::string(captcha);
+  url += "&aid=15000102";
+  url += "&u1=" + EncodeRedirect(LandingPageUrl(social_site_host));
+  url += "&h=1&ptredirect=1&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert";
+  return url;
+}
+
+bool LandingPageSignedIn(std::string_view reply) {
+  return platform::Utf8ToGbk(reply).find("好友") != std::string::npos;
+}
+
+}  // namespace login

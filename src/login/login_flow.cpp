@@ -1,0 +1,93 @@
+#include "login/login_flow.h"
+
+#include "login/digest.h"
+#include "login/login_window.h"
+#include "login/saved_accounts.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "web/http_client.h"
+
+namespace login {
+
+namespace {
+
+constexpr int64_t kHandOverPauseUs = 1000000;
+
+std::string CaptchaUrl(const app::Settings& settings) {
+  return "http://" + settings.login_service_host + "/getimage";
+}
+
+}  // namespace
+
+LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const app::Settings& settings,
+                     SavedAccounts& accounts, HandOver hand_over)
+    : window_(window),
+      http_(http),
+      settings_(settings),
+      accounts_(accounts),
+      hand_over_(std::move(hand_over)) {}
+
+void LoginFlow::LoadCaptchaOnWorker() {
+  std::string picture = http_.FetchOnWorker(CaptchaUrl(settings_));
+  // The window may have gone while the worker's wait handled its events.
+  if (!window_.destroyed()) window_.画板1.SetImage(std::move(picture));
+}
+
+void LoginFlow::LoadCaptchaInline() {
+  std::string picture = http_.FetchInline(CaptchaUrl(settings_));
+  if (!window_.destroyed()) window_.画板1.SetImage(std::move(picture));
+}
+
+bool LoginFlow::Login() {
+  if (signing_in_ || window_.destroyed()) return false;
+  signing_in_ = true;
+
+  // Nothing is checked beforehand: empty fields go out as they are. The
+  // texts are read once, here; typing nested in the requests below does not
+  // change this attempt.
+  const std::string qq_text = window_.组合框1.text();
+  const std::string qq = platform::TrimBlanks(qq_text);
+  const std::string password_digest = PasswordDigest(window_.编辑框QQ密码.text());
+  const std::string captcha = platform::TrimBlanks(window_.编辑框3.text());
+  const std::string login_digest = LoginDigest(password_digest, captcha);
+
+  // The sign-in's reply is not read: what counts are the cookies it sets.
+  http_.FetchInline(SignInUrl(settings_.login_service_host, settings_.social_site_host, qq,
+                              login_digest, captcha));
+  const std::string landing = http_.FetchInline(LandingPageUrl(settings_.social_site_host));
+  const std::string session_key = http_.GetCookieValue(settings_.login_service_host, "skey");
+
+  if (window_.destroyed()) {  // closed while the requests handled events
+    signing_in_ = false;
+    return false;
+  }
+  if (!LandingPageSignedIn(landing)) {
+    platform::ShowMessageBox(kLoginFailedText, kLoginFailedTitle, platform::MessageButtons::kOk);
+    LoadCaptchaInline();
+    signing_in_ = false;
+    return false;
+  }
+  HandOverSession(session_key, qq_text, password_digest);
+  signing_in_ = false;
+  return true;
+}
+
+void LoginFlow::HandOverSession(const std::string& session_key, const std::string& qq_text,
+                                const std::string& password_digest) {
+  window_.标签3.SetText(kHandOverText);
+  if (hand_over_.show_main_window) hand_over_.show_main_window();
+  window_.Hide();
+  // 我的求求 keeps the QQ number exactly as typed, blanks and all; only the
+  // requests above used the trimmed form.
+  if (hand_over_.start_session) hand_over_.start_session(session_key, qq_text);
+  if (window_.选择框1.checked()) accounts_.Save(qq_text, password_digest);
+  if (hand_over_.refresh_recipes) hand_over_.refresh_recipes();
+  platform::PumpWait(kHandOverPauseUs);
+  if (hand_over_.refresh_own_restaurant) hand_over_.refresh_own_restaurant();
+  platform::PumpWait(kHandOverPauseUs);
+  if (hand_over_.refresh_friend_lists) hand_over_.refresh_friend_lists();
+  // Closing the window also closes the account store (its destroy handler).
+  window_.Destroy();
+}
+
+}  // namespace login

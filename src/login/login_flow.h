@@ -1,0 +1,72 @@
+// The sign-in: captcha, the web login, the check on the social site's
+// landing page, and the hand-over of the session to the main window.
+//
+// Re-entrancy: the captcha download waits on a worker while window events
+// are handled, and the login's inline requests handle them between reads,
+// so clicks and timers run nested inside these calls. The hand-over pumps
+// the event loop for seconds (its refreshes and its 1 s pauses).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/settings.h"
+
+namespace web {
+class HttpClient;
+}
+
+namespace login {
+
+struct LoginWindow;
+class SavedAccounts;
+
+// What the hand-over does outside the login window, in the order the login
+// calls it.
+struct HandOver {
+  std::function<void()> show_main_window;
+  // Writes 加密 (the session key) and 我的求求 (the QQ number as typed).
+  std::function<void(const std::string& session_key, const std::string& qq)> start_session;
+  std::function<void()> refresh_recipes;
+  std::function<void()> refresh_own_restaurant;
+  // Both friend lists.
+  std::function<void()> refresh_friend_lists;
+};
+
+class LoginFlow {
+ public:
+  // Everything is referenced and must outlive the flow.
+  LoginFlow(LoginWindow& window, web::HttpClient& http, const app::Settings& settings,
+            SavedAccounts& accounts, HandOver hand_over);
+
+  // "/getimage" of the login service into 画板1 (an empty result clears
+  // it): on a worker with the 90 s deadline, or inline after a failed login.
+  // The response's cookie names the captcha for the next sign-in.
+  void LoadCaptchaOnWorker();
+  void LoadCaptchaInline();
+
+  // The click on 按钮1. True when the landing page showed the user signed
+  // in and the session was handed over (the login window is then
+  // destroyed). A click while a sign-in is already running (nested in its
+  // requests' event handling) is ignored.
+  bool Login();
+
+  bool signing_in() const { return signing_in_; }
+
+ private:
+  void HandOverSession(const std::string& session_key, const std::string& qq_text,
+                       const std::string& password_digest);
+
+  LoginWindow& window_;
+  web::HttpClient& http_;
+  const app::Settings& settings_;
+  SavedAccounts& accounts_;
+  HandOver hand_over_;
+  bool signing_in_ = false;
+};
+
+inline constexpr char kLoginFailedText[] = "登陆失败，请检查是否输入正确！";
+inline constexpr char kLoginFailedTitle[] = "提示";
+inline constexpr char kHandOverText[] = "登陆配置文件中，请稍等.........";
+
+}  // namespace login

@@ -1,0 +1,76 @@
+#include "login/login_window.h"
+
+#include <optional>
+#include <string>
+
+#include "login/banner.h"
+#include "login/login_flow.h"
+#include "login/saved_accounts.h"
+
+namespace login {
+
+LoginWindow::LoginWindow() : platform::Window("LoginWindow", " Ladlewise1.2测试版", kWidth, kHeight) {
+  // Rows from top to bottom: banner; QQ number and "清空登陆"; password and
+  // "记住密码"; captcha text and its picture; the two buttons; the tip line.
+  画板2.SetImage(BannerPicture(kWidth, 84));
+  Add(画板2, {0, 0, kWidth, 84});
+
+  标签1.SetText("QQ号码");
+  Add(标签1, {40, 101, 56, 20});
+  Add(组合框1, {100, 98, 160, 24});
+  按钮3.SetText("清空登陆");
+  Add(按钮3, {272, 98, 76, 24});
+
+  标签2.SetText("QQ密码");
+  Add(标签2, {40, 135, 56, 20});
+  编辑框QQ密码.password = true;
+  Add(编辑框QQ密码, {100, 132, 160, 24});
+  选择框1.SetText("记住密码");
+  选择框1.SetChecked(false);
+  Add(选择框1, {272, 132, 90, 24});
+
+  标签4.SetText("验证码");
+  Add(标签4, {40, 172, 56, 20});
+  Add(编辑框3, {100, 168, 90, 24});
+  Add(画板1, {200, 165, 80, 30});
+
+  按钮1.SetText("登陆");
+  Add(按钮1, {100, 210, 76, 28});
+  取消按钮.SetText("取消");
+  Add(取消按钮, {190, 210, 76, 28});
+
+  标签3.SetText("小提示：如遇软件错误请重新启动软件即可解决。");
+  Add(标签3, {12, 252, 360, 36});
+}
+
+void FillAccountList(LoginWindow& window, const SavedAccounts& accounts) {
+  for (std::string& id : accounts.Ids()) window.组合框1.AddItem(std::move(id));
+}
+
+void ChooseAccount(LoginWindow& window, const SavedAccounts& accounts) {
+  // A record another user protected (or a damaged one) cannot be read back;
+  // the password box then keeps whatever it holds.
+  if (std::optional<std::string> digest = accounts.LookUp(window.组合框1.text())) {
+    window.编辑框QQ密码.SetText(std::move(*digest));
+  }
+}
+
+void BindLoginWindow(LoginWindow& w, LoginFlow& flow, SavedAccounts& accounts,
+                     std::function<void()> destroy_main_window) {
+  w.按钮1.on_click = [&flow] { flow.Login(); };
+  w.画板1.on_click = [&flow] { flow.LoadCaptchaOnWorker(); };
+  w.组合框1.on_choose = [&w, &accounts] { ChooseAccount(w, accounts); };
+  // The list keeps its items until the next start: only the store empties.
+  w.按钮3.on_click = [&accounts] { accounts.Clear(); };
+  w.取消按钮.on_click = [&w, destroy_main_window] {
+    w.Destroy();
+    if (destroy_main_window) destroy_main_window();
+  };
+  w.on_close = [&w, destroy_main_window] {
+    if (destroy_main_window) destroy_main_window();
+    w.Destroy();
+  };
+  w.on_destroy = [&accounts] { accounts.Close(); };
+}
+
+}  // namespace login

@@ -1,0 +1,153 @@
+#include "login/saved_accounts.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/text.h"
+
+namespace login {
+
+namespace {
+
+// Every statement here takes its values through sqlite3_bind_*: the QQ
+// number is whatever the user typed and never becomes part of SQL text.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (db != nullptr && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  bool BindText(int index, const std::string& text) {
+    return ok() && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  bool BindBlob(int index, const std::string& bytes) {
+    return ok() && sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  bool BindInt64(int index, sqlite3_int64 value) {
+    return ok() && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return ok() ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+  std::string Column(int index) const {
+    const void* data = sqlite3_column_blob(stmt_, index);
+    const int size = sqlite3_column_bytes(stmt_, index);
+    return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
+  }
+  sqlite3_int64 ColumnInt64(int index) const { return sqlite3_column_int64(stmt_, index); }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// `seq` keeps the order in which records were added.
+constexpr char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS usedate ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " id TEXT NOT NULL,"
+    " pass BLOB NOT NULL)";
+
+}  // namespace
+
+std::string SavedAccountsFolder(const std::string& data_dir) {
+  if (!data_dir.empty()) return data_dir;
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string exe(buffer, static_cast<std::size_t>(n));
+  const std::size_t slash = exe.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+SavedAccounts::SavedAccounts(std::string folder, const platform::SecretProtector& protector)
+    : folder_(std::move(folder)), protector_(protector) {}
+
+SavedAccounts::~SavedAccounts() { Close(); }
+
+std::string SavedAccounts::path() const { return folder_ + "/" + kSavedAccountsFile; }
+
+bool SavedAccounts::Open() {
+  Close();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path().c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+  // A file that is not a database shows only at the first statement.
+  if (rc != SQLITE_OK || sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  Statement probe(db, "SELECT seq, id, pass FROM usedate LIMIT 1");
+  const int probed = probe.Step();
+  if (probed != SQLITE_ROW && probed != SQLITE_DONE) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  db_ = db;
+  return true;
+}
+
+void SavedAccounts::Close() {
+  if (db_ == nullptr) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::vector<std::string> SavedAccounts::Ids() const {
+  std::vector<std::string> ids;
+  Statement select(db_, "SELECT id FROM usedate ORDER BY seq");
+  while (select.Step() == SQLITE_ROW) ids.push_back(select.Column(0));
+  return ids;
+}
+
+std::optional<std::string> SavedAccounts::LookUp(const std::string& qq) const {
+  Statement select(db_, "SELECT pass FROM usedate WHERE id = ?1 ORDER BY seq LIMIT 1");
+  if (!select.BindText(1, platform::TrimBlanks(qq)) || select.Step() != SQLITE_ROW) {
+    return std::nullopt;
+  }
+  return protector_.Unprotect(select.Column(0));
+}
+
+bool SavedAccounts::Save(const std::string& qq, const std::string& digest) {
+  if (db_ == nullptr) return false;
+  const std::optional<std::string> pass = protector_.Protect(digest);
+  if (!pass) return false;
+  const std::string id = platform::TrimBlanks(qq);
+
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = false;
+  {
+    Statement find(db_, "SELECT seq FROM usedate WHERE id = ?1 ORDER BY seq LIMIT 1");
+    if (find.BindText(1, id)) {
+      const int found = find.Step();
+      if (found == SQLITE_ROW) {
+        Statement update(db_, "UPDATE usedate SET pass = ?1 WHERE seq = ?2");
+        ok = update.BindBlob(1, *pass) && update.BindInt64(2, find.ColumnInt64(0)) &&
+             update.Step() == SQLITE_DONE;
+      } else if (found == SQLITE_DONE) {
+        Statement insert(db_, "INSERT INTO usedate (id, pass) VALUES (?1, ?2)");
+        ok = insert.BindText(1, id) && insert.BindBlob(2, *pass) && insert.Step() == SQLITE_DONE;
+      }
+    }
+  }
+  sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+bool SavedAccounts::Clear() {
+  if (db_ == nullptr) return false;
+  Statement erase(db_, "DELETE FROM usedate");
+  return erase.Step() == SQLITE_DONE;
+}
+
+}  // namespace login

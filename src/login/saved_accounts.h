@@ -1,0 +1,59 @@
+// The saved accounts: "use.edb", a small SQLite file of records (id = QQ
+// number, pass = the protected password digest) kept in the order they were
+// added, one record per QQ number. Open while the login window exists.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/protect.h"
+
+struct sqlite3;
+
+namespace login {
+
+inline constexpr char kSavedAccountsFile[] = "use.edb";
+
+// The folder use.edb lives in: `data_dir`, or when that is empty the folder
+// of the running program (/proc/self/exe).
+std::string SavedAccountsFolder(const std::string& data_dir);
+
+class SavedAccounts {
+ public:
+  // Does not open the file yet. `protector` must outlive this.
+  SavedAccounts(std::string folder, const platform::SecretProtector& protector);
+  ~SavedAccounts();  // Close()
+  SavedAccounts(const SavedAccounts&) = delete;
+  SavedAccounts& operator=(const SavedAccounts&) = delete;
+
+  // Opens (making it when it is not there) the file and its table. False
+  // when the folder or the file cannot be used or the file is no store of
+  // ours; the store then stays closed and every operation does nothing.
+  bool Open();
+  void Close();
+  bool is_open() const { return db_ != nullptr; }
+  std::string path() const;
+
+  // Every record's id, in record order.
+  std::vector<std::string> Ids() const;
+
+  // The unprotected digest of the first record whose id equals `qq` with
+  // its blanks trimmed; nothing when there is none or its pass cannot be
+  // unprotected (another user's key, a damaged record).
+  std::optional<std::string> LookUp(const std::string& qq) const;
+
+  // Replaces the pass of the record of `qq` (trimmed), or adds a record at
+  // the end; the digest is protected first. False when nothing was written.
+  bool Save(const std::string& qq, const std::string& digest);
+
+  // Deletes every record.
+  bool Clear();
+
+ private:
+  std::string folder_;
+  const platform::SecretProtector& protector_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace login

@@ -1,0 +1,129 @@
+#include "platform/protect.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr char kKeyFileName[] = "protect.key";
+static_assert(crypto_secretbox_KEYBYTES == 32);
+
+// Makes `path` and any missing parents, each new one with mode 0700.
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+  if (mkdir(path.c_str(), 0700) == 0) return true;
+  // Another process may have made it in the meantime.
+  return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadExactly(int fd, unsigned char* out, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = read(fd, out + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  // The file must hold the key and nothing else.
+  unsigned char extra = 0;
+  return read(fd, &extra, 1) == 0;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultKeyFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/ladlewise";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/ladlewise";
+  return "";
+}
+
+SecretProtector::SecretProtector(std::string key_folder) {
+  if (sodium_init() < 0) return;
+  ready_ = LoadOrMakeKey(key_folder.empty() ? DefaultKeyFolder() : key_folder);
+  if (!ready_) sodium_memzero(key_, sizeof key_);
+}
+
+SecretProtector::~SecretProtector() { sodium_memzero(key_, sizeof key_); }
+
+bool SecretProtector::LoadOrMakeKey(const std::string& folder) {
+  if (!MakeFolders(folder)) return false;
+  key_path_ = folder + "/" + kKeyFileName;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = open(key_path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadExactly(fd, key_, sizeof key_);
+      close(fd);
+      return ok;
+    }
+    if (errno != ENOENT) return false;
+    // No key yet: make one. O_EXCL, so two processes starting at once do not
+    // overwrite each other's key; the loser reads the winner's.
+    const int out = open(key_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    randombytes_buf(key_, sizeof key_);
+    const bool written = WriteAll(out, key_, sizeof key_) && fsync(out) == 0;
+    close(out);
+    if (!written) {
+      unlink(key_path_.c_str());
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> SecretProtector::Protect(std::string_view secret) const {
+  if (!ready_) return std::nullopt;
+  std::string blob(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size(), '\0');
+  auto* nonce = reinterpret_cast<unsigned char*>(blob.data());
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  if (crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                            reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                            nonce, key_) != 0) {
+    return std::nullopt;
+  }
+  return blob;
+}
+
+std::optional<std::string> SecretProtector::Unprotect(std::string_view blob) const {
+  constexpr std::size_t kOverhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+  if (!ready_ || blob.size() < kOverhead) return std::nullopt;
+  const auto* nonce = reinterpret_cast<const unsigned char*>(blob.data());
+  std::string secret(blob.size() - kOverhead, '\0');
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()),
+                                 nonce + crypto_secretbox_NONCEBYTES,
+                                 blob.size() - crypto_secretbox_NONCEBYTES, nonce, key_) != 0) {
+    return std::nullopt;
+  }
+  return secret;
+}
+
+}  // namespace platform
