@@ -12,4 +12,7 @@ namespace sim {
 // ingredients, rested staff, a friend one cannot eat at).
 void RegisterDefaultReplies(ReplyTable& table);
 
+// The player's restaurant (world_restaurant.cpp): 刷自己 and 菜谱.
+void RegisterRestaurantReplies(ReplyTable& table);
+
 }  // namespace sim

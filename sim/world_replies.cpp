@@ -4,8 +4,8 @@ namespace sim {
 
 void RegisterWorldReplies(ReplyTable& table) {
   RegisterDefaultReplies(table);
-  // Stateful parts of the world register after the defaults, e.g.
-  // RegisterRestaurantReplies(table);
+  // Stateful parts of the world register after the defaults.
+  RegisterRestaurantReplies(table);
 }
 
 }  // namespace sim

@@ -1,0 +1,204 @@
+#include "ladlewise_sim/world_restaurant.h"
+
+#include <json-c/json.h>
+
+#include <random>
+#include <utility>
+
+#include "ladlewise_sim/world.h"
+#include "world_parts.h"
+
+namespace sim {
+
+namespace {
+
+// A JSON string literal for a UTF-8 text, escaped by json-c: a TAB becomes
+// \t, which is what the client splits "epl" and "td" at; "/" and
+// non-ASCII characters stay as they are.
+std::string JsonString(const std::string& text) {
+  json_object* s = json_object_new_string_len(text.data(), static_cast<int>(text.size()));
+  std::string out =
+      json_object_to_json_string_ext(s, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
+  json_object_put(s);
+  return out;
+}
+
+std::string Join(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string out = "{";
+  for (const auto& [key, value] : members) {
+    if (out.size() > 1) out += ',';
+    out += JsonString(key) + ':' + value;
+  }
+  return out + '}';
+}
+
+// Applies a state's member hooks to the members it renders.
+void ApplyHooks(const RestaurantState& state,
+                std::vector<std::pair<std::string, std::string>>& members) {
+  for (const auto& [key, value] : state.members) {
+    auto it = members.begin();
+    while (it != members.end() && it->first != key) ++it;
+    if (!value) {
+      if (it != members.end()) members.erase(it);
+    } else if (it != members.end()) {
+      it->second = *value;
+    } else {
+      members.emplace_back(key, *value);
+    }
+  }
+}
+
+// Dish ids the game's catalogue knows, for seeded restaurants.
+constexpr int64_t kDishIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  15, 16,
+                                20, 31, 32, 33, 34, 35, 36, 37, 38, 39,  40,  51,  59, 61,
+                                91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 159, 160, 161};
+constexpr const char* kRestaurantNames[] = {"练习餐厅", "小馆子", "香满楼", "好味道", "老地方"};
+constexpr const char* kStaffNames[] = {"小明", "小红", "阿福", "小刚", "小丽", "阿强", "小芳"};
+
+}  // namespace
+
+std::string StaffMember::Entry(int64_t now) const {
+  return qq + "," + std::to_string(job) + ",0," + std::to_string(worked) + "," +
+         std::to_string(now + stamina_left) + ",0," + name + "," + std::to_string(npc);
+}
+
+void RestaurantState::SetText(const std::string& key, const std::string& text) {
+  members[key] = JsonString(text);
+}
+
+void RestaurantState::SetJson(const std::string& key, std::string json) {
+  members[key] = std::move(json);
+}
+
+void RestaurantState::Omit(const std::string& key) { members[key] = std::nullopt; }
+
+RestaurantState SeededRestaurant(uint64_t seed) {
+  if (seed == WorldOptions{}.seed) return RestaurantState{};
+  std::mt19937_64 random(seed);
+  auto between = [&random](int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(random);
+  };
+  auto pick = [&](const auto& list) { return list[between(0, std::size(list) - 1)]; };
+
+  RestaurantState s;
+  s.name = pick(kRestaurantNames);
+  s.coin = between(500, 200000);
+  s.level = between(1, 60);
+  s.uep = s.level * 500;
+  s.cep = between(0, s.uep - 1);
+  s.cuisine = between(1, 4);
+  s.ingredients = between(100, 4000);
+  s.recipes.clear();
+  for (int64_t n = between(1, 6); n > 0; --n) s.recipes.push_back(pick(kDishIds));
+  for (DishSlot& slot : s.dishes) {
+    if (between(0, 3) == 0) {
+      slot = {-1, 0};
+    } else {
+      slot = {pick(kDishIds), between(0, 300)};
+    }
+  }
+  if (s.dishes[0].id == -1) s.dishes[0] = {pick(kDishIds), between(0, 300)};
+  s.figures = {between(1, 9), between(1, 9), between(50, 1500)};
+  s.staff.clear();
+  for (int64_t n = between(0, 4), i = 0; i < n; ++i) {
+    StaffMember m;
+    m.npc = between(0, 2) == 0 ? 1 : 0;
+    m.qq = std::to_string(m.npc ? 90000 + i : between(10000, 99999999));
+    m.job = static_cast<int>(between(0, 2));
+    m.worked = between(0, m.npc ? 43200 : 86400);
+    m.stamina_left = between(-3600, 43200);
+    m.name = pick(kStaffNames);
+    s.staff.push_back(std::move(m));
+  }
+  s.garbage.clear();
+  for (int64_t n = between(0, 2); n > 0; --n) {
+    s.garbage += "1," + std::to_string(between(1, 3)) + "~";
+  }
+  return s;
+}
+
+std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
+  std::string td;
+  for (const DishSlot& slot : state.dishes) {
+    if (!td.empty()) td += ',';
+    td += std::to_string(slot.id) + "," + std::to_string(slot.portions);
+  }
+  const std::string sf = std::to_string(state.figures[0]) + "," + std::to_string(state.figures[1]) +
+                         "," + std::to_string(state.figures[2]) + "~";
+  std::string epl;
+  for (const StaffMember& member : state.staff) epl += member.Entry(now) + "\t";
+
+  std::vector<std::pair<std::string, std::string>> members = {
+      {"mz", JsonString(state.name)},
+      {"coin", std::to_string(state.coin)},
+      {"le", std::to_string(state.level)},
+      {"cep", std::to_string(state.cep)},
+      {"uep", std::to_string(state.uep)},
+      {"s", std::to_string(state.cuisine)},
+      {"tn", std::to_string(state.ingredients)},
+      {"td", JsonString(td)},
+      {"sf", JsonString(sf)},
+      {"epl", JsonString(epl)},
+      {"ru", JsonString(state.garbage)},
+  };
+  ApplyHooks(state, members);
+  return Join(members);
+}
+
+std::string RecipeReplyJson(const RestaurantState& state) {
+  std::string d = "[";
+  for (int64_t id : state.recipes) {
+    if (d.size() > 1) d += ',';
+    d += std::to_string(id);
+  }
+  d += ']';
+  return Join({{"d", d}});
+}
+
+RestaurantState& PlayerRestaurant::StateLocked(uint64_t seed) {
+  if (!state_) state_ = SeededRestaurant(seed);
+  return *state_;
+}
+
+RestaurantState PlayerRestaurant::State(uint64_t seed) {
+  std::lock_guard lock(mutex_);
+  return StateLocked(seed);
+}
+
+void PlayerRestaurant::Set(RestaurantState state) {
+  std::lock_guard lock(mutex_);
+  state_ = std::move(state);
+}
+
+void PlayerRestaurant::Update(const std::function<void(RestaurantState&)>& change, uint64_t seed) {
+  std::lock_guard lock(mutex_);
+  change(StateLocked(seed));
+}
+
+std::string PlayerRestaurant::RefreshReply(World& world) {
+  const uint64_t seed = world.seed();
+  std::lock_guard lock(mutex_);
+  return RefreshReplyJson(StateLocked(seed), World::GameNow());
+}
+
+std::string PlayerRestaurant::RecipeReply(World& world) {
+  const uint64_t seed = world.seed();
+  std::lock_guard lock(mutex_);
+  return RecipeReplyJson(StateLocked(seed));
+}
+
+std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,
+                                                    std::shared_ptr<PlayerRestaurant> restaurant) {
+  if (!restaurant) restaurant = std::make_shared<PlayerRestaurant>();
+  table.SetDefault(RequestKind::k刷自己, [restaurant](const Request&, World& world) {
+    return restaurant->RefreshReply(world);
+  });
+  table.SetDefault(RequestKind::k菜谱, [restaurant](const Request&, World& world) {
+    return restaurant->RecipeReply(world);
+  });
+  return restaurant;
+}
+
+void RegisterRestaurantReplies(ReplyTable& table) { InstallRestaurant(table); }
+
+}  // namespace sim
