@@ -331,6 +331,11 @@ class Window {
 
   TrayIcon tray;
 
+  // The window's pop-up menus, so that a backend can show them; the window
+  // does not own them.
+  const std::vector<PopupMenu*>& menus() const { return menus_; }
+  void AddMenu(PopupMenu& menu) { menus_.push_back(&menu); }
+
   // Destroys the window: on_destroy runs first ("about to be destroyed"),
   // then the window is gone for good. A second call does nothing.
   void Destroy();
@@ -364,6 +369,7 @@ class Window {
   int width_;
   int height_;
   std::vector<Control*> controls_;
+  std::vector<PopupMenu*> menus_;
   bool visible_ = false;
   int position_ = kNormal;
   bool destroyed_ = false;

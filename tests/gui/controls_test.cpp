@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +54,8 @@ struct SampleWindow : platform::Window {
     group.SetText("分组");
     password.password = true;
     list.columns = {{"名称", 100}, {"隐藏", 0}, {"数值", 80}};
+    menu.items = {{"第一项", nullptr}, {"第二项", nullptr}};
+    AddMenu(menu);
   }
 
   platform::TabControl tabs{"tabs"};
@@ -66,6 +69,7 @@ struct SampleWindow : platform::Window {
   platform::GroupBox group{"group"};
   platform::ListView list{"list"};
   platform::Label outside{"outside"};
+  platform::PopupMenu menu{"menu"};
 };
 
 std::string PngBytes(int width, int height) {
@@ -228,6 +232,15 @@ TEST_F(ControlsGui, ListClicksSetTheRowUnderThePointerFirst) {
   const int lefts_of_double = lefts;
   EXPECT_LE(lefts_of_double, 1);  // at most the first click of the two
 
+  // A right click pops up the window's own menu, bound by the rendering.
+  window_.list.on_right_click = [&] { window_.menu.Popup(); };
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, row2);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("第二项"));
+  menu->close();
+
   // Keyboard moves count as a new current row too.
   view->setFocus();
   QTest::keyClick(view, Qt::Key_Up);
@@ -302,6 +315,40 @@ TEST_F(ControlsGui, PositionWritesMoveTheWindow) {
   // The model's own writes do not come back as the user's.
   EXPECT_EQ(window_.position(), platform::kNormal);
   EXPECT_EQ(QPoint(window_.screen_x, window_.screen_y), top()->pos());
+}
+
+TEST(RenderModal, RunModalBlocksTheOtherWindowsUntilHidden) {
+  SampleWindow owner;
+  SampleWindow dialog;
+  auto owner_rendered = platform::qt::Render(owner);
+  auto dialog_rendered = platform::qt::Render(dialog);
+  owner.Show();
+  ASSERT_TRUE(gui_test::ShowAndWait(platform::qt::TopWidget(*owner_rendered)));
+  QWidget* dialog_top = platform::qt::TopWidget(*dialog_rendered);
+  int owner_clicks = 0;
+  owner.button.on_click = [&] { ++owner_clicks; };
+  // Through the window system, where modality is enforced.
+  auto click_owner_button = [&] {
+    QWidget* owner_top = platform::qt::TopWidget(*owner_rendered);
+    auto* button = WidgetOf<QPushButton>(*owner_rendered, "button");
+    QTest::mouseClick(owner_top->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(owner_top, button->rect().center()));
+  };
+  bool was_modal = false;
+  QTimer::singleShot(20, [&] {
+    was_modal = QApplication::activeModalWidget() == dialog_top;
+    click_owner_button();
+    dialog.Hide();  // ends RunModal
+  });
+  dialog.RunModal();
+  EXPECT_TRUE(was_modal);
+  EXPECT_EQ(owner_clicks, 0);
+  EXPECT_FALSE(dialog_top->isVisible());
+  // Shown again by Show(): an ordinary window.
+  dialog.Show();
+  EXPECT_EQ(dialog_top->windowModality(), Qt::NonModal);
+  click_owner_button();
+  EXPECT_EQ(owner_clicks, 1);
 }
 
 TEST(DialogAnswerer, ShowsARealMessageBoxAndReturnsTheAnswer) {

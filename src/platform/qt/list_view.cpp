@@ -142,6 +142,11 @@ class ListTable : public QTableView {
  protected:
   // A click reports on release, as the system's list does; a double-click
   // reports once, without a second click for its own release.
+  void mousePressEvent(QMouseEvent* event) override {
+    after_double_click_ = false;
+    QTableView::mousePressEvent(event);
+  }
+
   void mouseReleaseEvent(QMouseEvent* event) override {
     QTableView::mouseReleaseEvent(event);
     if (after_double_click_) {

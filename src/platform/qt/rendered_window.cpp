@@ -72,6 +72,8 @@ void WindowView::Build() {
     if (auto view = weak.lock(); view && view->live()) view->OnTrayChange();
   };
 
+  for (platform::PopupMenu* menu : model_.menus()) BindMenu(*menu);
+
   if (model_.position() != platform::kNormal) ApplyPosition();
   if (model_.tray.visible()) OnTrayChange();
   if (model_.visible()) OnWindowChange(WindowChange::kVisible);
@@ -126,6 +128,11 @@ void WindowView::OnWindowChange(WindowChange change) {
       if (!model_.visible()) {
         top_->hide();
         break;
+      }
+      // Modality can only change while the window is hidden; RunModal()
+      // marks the model modal just before it shows the window.
+      if (!top_->isVisible()) {
+        top_->setWindowModality(model_.modal() ? Qt::ApplicationModal : Qt::NonModal);
       }
       // A new window opens in the middle of the screen; later showings keep
       // wherever the user or a centring left it.

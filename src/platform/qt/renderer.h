@@ -35,8 +35,9 @@ class RenderedWindow {
   std::shared_ptr<WindowView> view_;
 };
 
-// Builds the widgets of `window` and starts mirroring it. The widgets are
-// shown when the model is (Window::Show()).
+// Builds the widgets of `window` and starts mirroring it, and binds the
+// window's menus (Window::AddMenu). The widgets are shown when the model is
+// (Window::Show()); a window run by RunModal() is application-modal.
 std::unique_ptr<RenderedWindow> Render(platform::Window& window);
 
 // Saves a PNG of the window; with `page` >= 0, of the window with that page
@@ -46,6 +47,7 @@ bool SaveScreenshot(RenderedWindow& window, const std::string& path, int page = 
 
 // Shows the menu at the pointer when the logic calls PopupMenu::Popup(), and
 // runs the chosen item's slot. The Qt menu lives as long as the model menu.
+// Render() does it for the menus a window lists; this is for any other.
 void BindMenu(platform::PopupMenu& menu);
 
 // Installs a MessageBoxAnswerer that shows real message boxes (OK, or
