@@ -1,0 +1,130 @@
+// The own restaurant as the user sees it after a refresh: the real widgets
+// on the offscreen platform, driven by clicks on 按钮12 and 按钮2 against
+// the practice world, with a screenshot of each page.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/bindings.h"
+#include "app/game.h"
+#include "app/operations.h"
+#include "ladlewise_sim/test_world.h"
+#include "ladlewise_sim/world_restaurant.h"
+#include "platform/pump.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+#include "restaurant/dish_table.h"
+#include "support/gui_support.h"
+
+namespace {
+
+using platform::qt::WidgetOf;
+
+class RestaurantScreens : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(50);
+    sim::RestaurantState state;
+    state.name = "练习餐厅";
+    state.dishes = {{{7, 120}, {10, 45}, {-1, 0}}};
+    state.recipes = {7, 10, 12, 95};
+    state.staff = {{"10001", 2, 43200, 600, "小明", 0},
+                   {"10002", 1, 0, 30000, "小红", 0},
+                   {"90001", 0, 21600, -50, "阿福", 1}};
+    restaurant_ = sim::InstallRestaurant(world_.replies(), state);
+
+    app::Settings settings = app::Settings::Defaults();
+    settings.server_port = world_.port();
+    game_ = std::make_unique<app::Game>(settings);
+    game_->session.server_host = "127.0.0.1";
+    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
+    game_->session.加密 = "@AbCdEfGhI";
+    restaurant::BuildDishTable(game_->session);
+    ops_ = std::make_unique<app::Operations>(*game_);
+    app::BindMainWindow(*game_, *ops_);
+    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
+
+    rendered_ = platform::qt::Render(game_->window);
+    game_->window.Show();
+    ASSERT_TRUE(gui_test::ShowAndWait(platform::qt::TopWidget(*rendered_)));
+  }
+
+  void TearDown() override {
+    rendered_.reset();
+    gui_test::ProcessEvents();
+    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    platform::SetTimeScale(1);
+  }
+
+  QString Shown(const char* label) { return WidgetOf<QLabel>(*rendered_, label)->text(); }
+  QString CellShown(const char* list, int row, int column) {
+    QTableView* view = WidgetOf<QTableView>(*rendered_, list);
+    return view->model()->index(row, column).data().toString();
+  }
+
+  sim::TestWorld world_;
+  std::shared_ptr<sim::PlayerRestaurant> restaurant_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Operations> ops_;
+  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  int handled_ = 0;
+};
+
+TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
+  // Recipes first, as after a login: slot 3 is empty and offers recipe 3.
+  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
+  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮2"), Qt::LeftButton);
+  ASSERT_TRUE(platform::PumpUntil([&] { return handled_ > 0; }, 20000));
+  gui_test::ProcessEvents();
+
+  EXPECT_EQ(Shown("标签2"), QStringLiteral("练习餐厅"));
+  EXPECT_EQ(Shown("标签4"), QStringLiteral("12级 经验：3400/5000"));
+  EXPECT_EQ(Shown("标签8"), QStringLiteral("12345"));
+  EXPECT_EQ(Shown("标签9"), QStringLiteral("川"));
+  EXPECT_EQ(Shown("标签16"), QStringLiteral("鱼香茄子"));
+  EXPECT_EQ(Shown("菜1剩余"), QStringLiteral("120"));
+  EXPECT_EQ(Shown("标签19"), QStringLiteral("麻婆豆腐"));
+  EXPECT_EQ(Shown("菜2剩余"), QStringLiteral("45"));
+  EXPECT_EQ(Shown("标签22"), QStringLiteral("宫保鸡丁"));
+  EXPECT_EQ(Shown("菜3剩余"), QStringLiteral("0"));
+  EXPECT_EQ(Shown("标签25"), QStringLiteral("1800"));
+  EXPECT_EQ(Shown("最少剩余"), QStringLiteral("25"));
+  EXPECT_TRUE(WidgetOf<QPushButton>(*rendered_, "按钮2")->isEnabled());
+
+  QTableView* staff = WidgetOf<QTableView>(*rendered_, "超级列表框2");
+  ASSERT_EQ(staff->model()->rowCount(), 3);
+  EXPECT_EQ(CellShown("超级列表框2", 0, 0), QStringLiteral("小明"));
+  EXPECT_EQ(CellShown("超级列表框2", 1, 3), QStringLiteral("86400(200%)"));
+  EXPECT_EQ(CellShown("超级列表框2", 2, 8), QStringLiteral("未分配"));
+  QTableView* recipes = WidgetOf<QTableView>(*rendered_, "超级列表框6");
+  ASSERT_EQ(recipes->model()->rowCount(), 4);
+  EXPECT_EQ(CellShown("超级列表框6", 3, 0), QStringLiteral("菠萝咕噜肉"));
+  EXPECT_EQ(CellShown("超级列表框6", 3, 1), QStringLiteral("95"));
+
+  const std::string basic = gui_test::ScreenshotPath("restaurant_basic_info.png");
+  const std::string other = gui_test::ScreenshotPath("restaurant_other_info.png");
+  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, basic, 0)) << basic;
+  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, other, 1)) << other;
+}
+
+TEST_F(RestaurantScreens, DoubleClickOnARecipeShowsThePurchaseHint) {
+  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
+  gui_test::ProcessEvents();
+  QTableView* recipes = WidgetOf<QTableView>(*rendered_, "超级列表框6");
+  ASSERT_EQ(recipes->model()->rowCount(), 4);
+  game_->window.选择夹1.SetCurrent(1);
+  gui_test::ProcessEvents();
+  const QPoint at = recipes->visualRect(recipes->model()->index(1, 0)).center();
+  QTest::mouseDClick(recipes->viewport(), Qt::LeftButton, {}, at);
+  gui_test::ProcessEvents();
+  EXPECT_EQ(game_->window.超级列表框6.current_row(), 1);
+  EXPECT_EQ(Shown("显示标签"), QStringLiteral("正在获取食材信息，请稍等........"));
+}
+
+}  // namespace
