@@ -1,6 +1,8 @@
 // The renderer on a small window with one control of each kind: model writes
 // show on the widgets, user input on the widgets reaches the model once (no
 // echo), the close box and Destroy() behave, message boxes are real dialogs.
+#include "platform/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,7 +26,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"

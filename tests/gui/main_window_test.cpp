@@ -1,6 +1,8 @@
 // The main window as the user sees it: rendered offscreen with its pages,
 // captions, lists and log; clicks, typing and right clicks on the real
 // widgets reach the model's slots.
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,12 +16,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/operations_log.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
@@ -86,10 +87,10 @@ TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
     QString text;
   };
   const Caption captions[] = {
-      {"标签1", QStringLiteral("我的餐馆：")},   {"按钮2", QStringLiteral("刷自己")},
-      {"按钮1", QStringLiteral("开始挂机")},     {"显示标签", QStringLiteral("双击菜名购买")},
-      {"分组框3", QStringLiteral("扫描设置")},   {"自动加食材", QStringLiteral("自动加食材")},
-      {"编辑框3", QStringLiteral("120")},        {"标签14", QStringLiteral("是否可以蹭饭")},
+      {"标签1", QStringLiteral("我的餐馆：")}, {"按钮2", QStringLiteral("刷自己")},
+      {"按钮1", QStringLiteral("开始挂机")},   {"显示标签", QStringLiteral("双击菜名购买")},
+      {"分组框3", QStringLiteral("扫描设置")}, {"自动加食材", QStringLiteral("自动加食材")},
+      {"编辑框3", QStringLiteral("120")},      {"标签14", QStringLiteral("是否可以蹭饭")},
   };
   for (const Caption& caption : captions) {
     EXPECT_EQ(ShownText(rendered_->view().WidgetOf(caption.control)), caption.text)
@@ -99,7 +100,8 @@ TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
 }
 
 TEST_F(MainWindowGui, ListsShowTheirHeadingsAndHideZeroWidthColumns) {
-  for (const char* name : {"超级列表框3", "超级列表框2", "超级列表框5", "超级列表框6", "超级列表框4"}) {
+  for (const char* name :
+       {"超级列表框3", "超级列表框2", "超级列表框5", "超级列表框6", "超级列表框4"}) {
     SCOPED_TRACE(name);
     const auto* model = window_.FindAs<platform::ListView>(name);
     QTableView* view = list(name);
@@ -111,7 +113,9 @@ TEST_F(MainWindowGui, ListsShowTheirHeadingsAndHideZeroWidthColumns) {
                 QString::fromUtf8(model->columns[column].heading));
       const int width = model->columns[column].width;
       EXPECT_EQ(view->isColumnHidden(column), width == 0) << column;
-      if (width > 0) EXPECT_EQ(view->columnWidth(column), width) << column;
+      if (width > 0) {
+        EXPECT_EQ(view->columnWidth(column), width) << column;
+      }
     }
   }
   EXPECT_EQ(list("超级列表框4")->model()->headerData(0, Qt::Horizontal).toString(),

@@ -2,6 +2,8 @@
 // user's minimise goes through the real widget state, the tray's activation
 // through the real icon's signal. The offscreen platform has no notification
 // area, so the icon is checked as Qt holds it (visible flag, tip, count).
+#include "app/tray.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -12,7 +14,6 @@
 
 #include "app/main_window.h"
 #include "app/session_state.h"
-#include "app/tray.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "support/gui_support.h"
@@ -90,9 +91,9 @@ TEST_F(TrayGui, OnlyADoubleClickOnTheIconRestoresTheWindowCentred) {
     QSystemTrayIcon::ActivationReason reason;
     bool restores;
   };
-  for (const Case& c : {Case{QSystemTrayIcon::Trigger, false}, Case{QSystemTrayIcon::Context, false},
-                        Case{QSystemTrayIcon::MiddleClick, false},
-                        Case{QSystemTrayIcon::DoubleClick, true}}) {
+  for (const Case& c :
+       {Case{QSystemTrayIcon::Trigger, false}, Case{QSystemTrayIcon::Context, false},
+        Case{QSystemTrayIcon::MiddleClick, false}, Case{QSystemTrayIcon::DoubleClick, true}}) {
     SCOPED_TRACE(c.reason);
     // Somewhere off centre first, so that the centring shows.
     top()->move(3, 4);

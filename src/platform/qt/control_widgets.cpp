@@ -162,9 +162,8 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
 
 void ShowImage(QLabel* widget, const std::string& bytes) {
   QPixmap picture;
-  if (!bytes.empty() &&
-      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                           static_cast<uint>(bytes.size()))) {
+  if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                             static_cast<uint>(bytes.size()))) {
     widget->setPixmap(picture);
   } else {
     widget->clear();  // nothing, or bytes that are no picture
@@ -200,16 +199,16 @@ void BindControl(WindowView& view, Control& control, QWidget* widget,
   widget->setGeometry(g.x, g.y, g.width, g.height);
   widget->setEnabled(control.enabled());
   if (!control.visible()) widget->setVisible(false);
-  view.Observe(control, [widget, &control, mirror = std::move(mirror)](Change change, int row,
-                                                                       int column) {
-    if (change == Change::kEnabled) {
-      widget->setEnabled(control.enabled());
-    } else if (change == Change::kVisible) {
-      widget->setVisible(control.visible());
-    } else {
-      mirror(change, row, column);
-    }
-  });
+  view.Observe(control,
+               [widget, &control, mirror = std::move(mirror)](Change change, int row, int column) {
+                 if (change == Change::kEnabled) {
+                   widget->setEnabled(control.enabled());
+                 } else if (change == Change::kVisible) {
+                   widget->setVisible(control.visible());
+                 } else {
+                   mirror(change, row, column);
+                 }
+               });
 }
 
 QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent) {

@@ -129,9 +129,8 @@ class ListTable : public QTableView {
     syncing_ = true;
     const int row = list_.current_row();
     if (row >= 0) {
-      selectionModel()->setCurrentIndex(model_->index(row, 0),
-                                        QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
+      selectionModel()->setCurrentIndex(
+          model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
       selectionModel()->clearSelection();
       selectionModel()->clearCurrentIndex();

@@ -32,7 +32,8 @@ class MenuHolder {
         // Run the item from the event loop, not from inside the menu's own
         // mouse handling: the item pumps events for a second or more, and
         // may pop this very menu up again, which rebuilds its actions.
-        QMetaObject::invokeMethod(menu, [&model, i] { model.Choose(i); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            menu, [&model, i] { model.Choose(i); }, Qt::QueuedConnection);
       });
     }
     menu_->popup(QCursor::pos());

@@ -28,6 +28,8 @@ inline std::string ScreenshotPath(const std::string& file) {
   return QDir(folder).filePath(QString::fromUtf8(file)).toUtf8().toStdString();
 }
 
-inline bool ShowAndWait(QWidget* top) { return top != nullptr && QTest::qWaitForWindowExposed(top); }
+inline bool ShowAndWait(QWidget* top) {
+  return top != nullptr && QTest::qWaitForWindowExposed(top);
+}
 
 }  // namespace gui_test
