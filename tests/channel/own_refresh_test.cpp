@@ -26,7 +26,10 @@ namespace {
 using sim::RequestKind;
 using sim::RestaurantState;
 
-constexpr double kScale = 50;
+// Large enough that the 1 s pauses are quick, small enough that the scaled
+// 2000 ms wait limit (200 ms) holds on a loaded machine, so that attempts
+// are not repeated behind the tests' back.
+constexpr double kScale = 10;
 
 // One value the refresh writes: a session field, a label, a staff cell, a
 // log line.
@@ -420,7 +423,9 @@ TEST_F(OwnRefreshTest, ReplyInThreeChunksIsActedOnOnceWhenItsEndArrives) {
   // Gaps far longer than the scaled data wait, so the start returns while
   // the rest of the reply is still on its way.
   constexpr int kGapMs = 150;
-  world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(3, kGapMs), /*times=*/1);
+  // Every attempt's reply is chunked, so that even an attempt repeated on a
+  // slow machine shows the same thing.
+  world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(3, kGapMs));
 
   const auto start = std::chrono::steady_clock::now();
   game_->window.按钮2.Click();

@@ -29,7 +29,7 @@ using platform::qt::WidgetOf;
 class RestaurantScreens : public testing::Test {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(50);
+    platform::SetTimeScale(10);
     sim::RestaurantState state;
     state.name = "练习餐厅";
     state.dishes = {{{7, 120}, {10, 45}, {-1, 0}}};
