@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
@@ -16,7 +17,7 @@ class MenuHolder {
   MenuHolder(const MenuHolder&) = delete;
   MenuHolder& operator=(const MenuHolder&) = delete;
   ~MenuHolder() {
-    if (!menu_) return;
+    if (!menu_ || QCoreApplication::instance() == nullptr) return;
     // Its actions name the model menu, which is going: none may fire.
     menu_->hide();
     menu_->clear();

@@ -1,6 +1,7 @@
 #include "platform/qt/rendered_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -37,7 +38,9 @@ WindowView::~WindowView() {
   // Widgets emit signals while they are torn down (a tab widget reports a
   // new current page as its pages go): none of that may reach the model.
   detached_ = true;
-  delete top_.data();
+  // Widgets cannot be deleted once the application object has gone; the
+  // program drops its renderings before that, so this only guards misuse.
+  if (QCoreApplication::instance() != nullptr) delete top_.data();
 }
 
 void WindowView::Build() {
@@ -180,13 +183,13 @@ void WindowView::Centre() {
 void WindowView::OnTrayChange() {
   const platform::TrayIcon& tray = model_.tray;
   if (!tray.visible()) {
-    if (tray_icon_ != nullptr) tray_icon_->hide();
+    if (tray_icon_) tray_icon_->hide();
     return;
   }
-  if (tray_icon_ == nullptr) {
+  if (!tray_icon_) {
     // One icon per window, made on first use and updated in place after.
     tray_icon_ = new QSystemTrayIcon(top_);
-    QObject::connect(tray_icon_, &QSystemTrayIcon::activated, tray_icon_,
+    QObject::connect(tray_icon_.data(), &QSystemTrayIcon::activated, tray_icon_.data(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
                        int code = 0;
                        if (reason == QSystemTrayIcon::Trigger) code = 1;
@@ -252,7 +255,7 @@ void WindowView::Detach() {
   model_.tray.observer = nullptr;
   // model_.observer is running right now (it reported the destruction); it
   // stays and ignores everything from here on.
-  if (tray_icon_ != nullptr) tray_icon_->hide();
+  if (tray_icon_) tray_icon_->hide();
   if (top_) {
     top_->hide();
     // Destroy may run inside a handler of one of these very widgets; the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -13,7 +14,6 @@
 #include "platform/qt/renderer.h"
 
 class QIcon;
-class QSystemTrayIcon;
 class QTabWidget;
 
 namespace platform::qt {
@@ -54,7 +54,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   TopLevelWidget* top() const { return top_.data(); }
   QWidget* WidgetOf(const std::string& name) const;
   QTabWidget* FirstTabWidget() const;
-  QSystemTrayIcon* tray_icon() const { return tray_icon_; }
+  QSystemTrayIcon* tray_icon() const { return tray_icon_.data(); }
 
   // Installs `observer` on `control`, called only while this view exists
   // and the model is live.
@@ -83,7 +83,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   std::map<std::string, QWidget*> widgets_;
   std::map<const platform::TabControl*, QTabWidget*> tabs_;
   std::vector<std::function<void()>> detach_hooks_;
-  QSystemTrayIcon* tray_icon_ = nullptr;
+  QPointer<QSystemTrayIcon> tray_icon_;
   bool detached_ = false;
   bool shown_once_ = false;
   bool sync_posted_ = false;
