@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pump.h"
+#include "web/http_client.h"
 
 namespace {
 
@@ -26,15 +27,18 @@ class ApplicationTest : public testing::Test {
   app::ApplicationHooks CountingHooks() {
     app::ApplicationHooks hooks;
     hooks.log_out = [this] { ++log_outs_; };
+    hooks.key_folder = testing::TempDir();
+    hooks.open_address = [](const std::string&) { return true; };
     return hooks;
   }
 
+  web::HttpClient http_;
   app::Settings settings_;
   int log_outs_ = 0;
 };
 
 TEST_F(ApplicationTest, StartShowsTheLoginWindowAndKeepsTheMainWindowHidden) {
-  app::Application application(settings_, CountingHooks());
+  app::Application application(settings_, CountingHooks(), http_);
   application.Start();
   ASSERT_TRUE(application.has_game());
   EXPECT_TRUE(application.login_window().visible());
@@ -49,7 +53,7 @@ TEST_F(ApplicationTest, StartShowsTheLoginWindowAndKeepsTheMainWindowHidden) {
 }
 
 TEST_F(ApplicationTest, ClosingTheLoginWindowEndsTheProgramWithOneLogout) {
-  app::Application application(settings_, CountingHooks());
+  app::Application application(settings_, CountingHooks(), http_);
   application.Start();
   application.login_window().RequestClose();
   EXPECT_TRUE(application.login_window().destroyed());
@@ -59,7 +63,7 @@ TEST_F(ApplicationTest, ClosingTheLoginWindowEndsTheProgramWithOneLogout) {
 }
 
 TEST_F(ApplicationTest, DestroyingTheMainWindowLogsOutOnceAndEndsWhenNoWindowIsLeft) {
-  app::Application application(settings_, CountingHooks());
+  app::Application application(settings_, CountingHooks(), http_);
   application.Start();
   application.login_window().Destroy();
   EXPECT_FALSE(application.finished()) << "the main window is still there";
@@ -73,7 +77,7 @@ TEST_F(ApplicationTest, DestroyingTheMainWindowLogsOutOnceAndEndsWhenNoWindowIsL
 }
 
 TEST_F(ApplicationTest, MinimisingHidesInTheTrayAndADoubleClickRestoresCentred) {
-  app::Application application(settings_, CountingHooks());
+  app::Application application(settings_, CountingHooks(), http_);
   application.Start();
   app::MainWindow& window = application.game().window;
   application.game().session.我的求求 = "123456";
