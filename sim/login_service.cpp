@@ -154,6 +154,11 @@ void LoginService::Start(uint16_t port) {
   server_->Get("/ver5.txt", serve([](LoginService* s, const std::string&, const std::string&) {
                  return s->ServeVersion();
                }));
+  // Not part of the real service: the code of the latest picture, for tests
+  // that drive a practice world in another process.
+  server_->Get("/sim/captcha", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(CurrentCaptcha(), "text/plain");
+  });
 
   int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                         : (server_->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -14,6 +14,8 @@
 //   GET /index.php?mod=login&act=out
 //                      the logout page (counted)
 //   GET /ver5.txt      the version text (configurable)
+//   GET /sim/captcha   the code of the latest picture (for tests driving a
+//                      practice world in another process)
 //
 // The account is the World's player QQ number with a password of ASCII
 // characters (the service hashes its bytes).

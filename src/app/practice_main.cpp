@@ -2,10 +2,21 @@
 // without an account. The game server and the login service run on free
 // loopback ports on threads of their own; the program's settings point at
 // them. Sign in with the practice account (README, "Practice mode").
+//
+// SIGINT and SIGTERM close the program's windows as their close boxes
+// would, so the program ends the ordinary way (logout request included).
+#include <pthread.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 
+#include "app/application.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "ladlewise_sim/faults.h"
@@ -16,7 +27,32 @@
 #include "login_service.h"
 #include "platform/qt/runtime.h"
 
+namespace {
+
+// Only ever touched on the GUI thread.
+app::Application* running_application = nullptr;
+
+void CloseWindows() {
+  app::Application* application = running_application;
+  if (application == nullptr) return;
+  if (!application->login_window().destroyed()) {
+    application->login_window().RequestClose();
+  } else if (application->has_game() && !application->game().window.destroyed()) {
+    application->game().window.RequestClose();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Blocked before any thread starts, so every thread inherits the mask and
+  // the signal thread's sigwait is the only place they land.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   app::Settings settings = app::Settings::Defaults();
 
@@ -35,6 +71,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ladlewise-practice: cannot start the practice world: %s\n", e.what());
     return 1;
   }
+  std::printf("practice world: game port %u, web port %u\n", game_server.port(),
+              login_service.port());
+  std::fflush(stdout);
 
   settings.server_host = "127.0.0.1";
   settings.server_port = game_server.port();
@@ -45,7 +84,23 @@ int main(int argc, char** argv) {
   settings.update_host = web;
   settings.web_site = "http://" + web + "/";
 
-  const int code = app::RunProgram(runtime, settings);
+  // Hands each stop signal to the GUI thread; ends with SIGUSR1 from main.
+  sigaddset(&stop_signals, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::thread signal_thread([&stop_signals] {
+    for (;;) {
+      int signal_number = 0;
+      if (sigwait(&stop_signals, &signal_number) != 0 || signal_number == SIGUSR1) return;
+      QMetaObject::invokeMethod(QCoreApplication::instance(), CloseWindows, Qt::QueuedConnection);
+    }
+  });
+
+  const int code = app::RunProgram(runtime, settings, [](app::Application* application) {
+    running_application = application;
+  });
+
+  pthread_kill(signal_thread.native_handle(), SIGUSR1);
+  signal_thread.join();
   login_service.Stop();
   game_server.Stop();
   std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n",

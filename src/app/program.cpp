@@ -11,7 +11,8 @@
 
 namespace app {
 
-int RunProgram(platform::qt::Runtime& runtime, const Settings& settings) {
+int RunProgram(platform::qt::Runtime& runtime, const Settings& settings,
+               const std::function<void(Application*)>& running) {
   platform::qt::InstallDialogAnswerer();
   web::HttpClient http;  // the process's one client and cookie store
 
@@ -26,8 +27,10 @@ int RunProgram(platform::qt::Runtime& runtime, const Settings& settings) {
   int code = 0;
   {
     Application application(settings, hooks, http);
+    if (running) running(&application);
     application.Start();
     if (!application.finished()) code = runtime.Exec();
+    if (running) running(nullptr);
     application.ExitCleanUp();
     // Every window has been destroyed by now; the renderings go before the
     // models they mirrored.

@@ -3,6 +3,8 @@
 // window, real message boxes, the logout and the browser.
 #pragma once
 
+#include <functional>
+
 #include "app/settings.h"
 
 namespace platform::qt {
@@ -11,8 +13,12 @@ class Runtime;
 
 namespace app {
 
+class Application;
+
 // Starts the application with `settings` and runs the message loop until
-// the last window is gone; returns the exit code.
-int RunProgram(platform::qt::Runtime& runtime, const Settings& settings);
+// the last window is gone; returns the exit code. `running` is told the
+// application before its start-up, and nullptr once the loop has ended.
+int RunProgram(platform::qt::Runtime& runtime, const Settings& settings,
+               const std::function<void(Application*)>& running = {});
 
 }  // namespace app

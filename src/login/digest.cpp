@@ -35,14 +35,9 @@ std::string ScriptBytes(std::string_view utf8) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const uint32_t cp = NextCodePoint(text, i);
-    if (cp > 0xFFFF) {
-      const uint32_t v = cp - 0x10000;
-      bytes.push_back(static_cast<char>((0xD800 + (v >> 10)) & 0xFF));
-      bytes.push_back(static_cast<char>((0xDC00 + (v & 0x3FF)) & 0xFF));
-    } else {
-      bytes.push_back(static_cast<char>(cp & 0xFF));
-    }
+    // GBK has nothing outside the BMP, so every character here is one
+    // UTF-16 unit.
+    bytes.push_back(static_cast<char>(NextCodePoint(text, i) & 0xFF));
   }
   return bytes;
 }

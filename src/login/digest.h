@@ -8,10 +8,9 @@
 namespace login {
 
 // The bytes the page script hashes for a text: one byte per character, the
-// low 8 bits of its UTF-16 code (two bytes for a character outside the BMP,
-// one per surrogate). The text is first taken to the local code page's
-// repertoire, as the password box would hold it: a character GBK lacks
-// counts as "?".
+// low 8 bits of its UTF-16 code. The text is first taken to the local code
+// page's repertoire, as the password box would hold it: a character GBK
+// lacks counts as "?".
 std::string ScriptBytes(std::string_view utf8);
 
 // 32 upper-case hex digits of MD5 over ScriptBytes(text).

@@ -1,55 +1,140 @@
-// The login window as the user sees it: banner, captions, password bullets,
-// a captcha picture; a screenshot goes to the build tree.
+// The login window as the user sees it, rendered offscreen by the real
+// start-up against the practice world: its captions and pictures, typing
+// and clicking on the real widgets, and the main window that a sign-in
+// brings up.
+#include "login/login_window.h"
+
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTest>
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "login/login_window.h"
+#include "app/application.h"
+#include "channel/login_support.h"
+#include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "support/gui_support.h"
+#include "web/http_client.h"
 
 namespace {
 
 using platform::qt::WidgetOf;
 
-TEST(LoginWindowGui, RendersItsRowsAndACaptchaPicture) {
-  login::LoginWindow window;
-  auto rendered = platform::qt::Render(window);
-  window.Show();
-  QWidget* top = platform::qt::TopWidget(*rendered);
-  ASSERT_TRUE(gui_test::ShowAndWait(top));
+QString ToQt(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
-  EXPECT_EQ(top->size(), QSize(383, 296));
-  EXPECT_EQ(top->windowTitle(), QStringLiteral(" Ladlewise1.2测试版"));
-  EXPECT_EQ(WidgetOf<QLabel>(*rendered, "画板2")->pixmap().size(), QSize(383, 84));
-  EXPECT_EQ(WidgetOf<QPushButton>(*rendered, "按钮1")->text(), QStringLiteral("登陆"));
-  EXPECT_EQ(WidgetOf<QLabel>(*rendered, "标签1")->text(), QStringLiteral("QQ号码"));
-  EXPECT_EQ(WidgetOf<QLineEdit>(*rendered, "编辑框QQ密码")->echoMode(), QLineEdit::Password);
-  EXPECT_TRUE(WidgetOf<QComboBox>(*rendered, "组合框1")->isEditable());
+class LoginWindowGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(20);
+    app::ApplicationHooks hooks;
+    hooks.key_folder = keys_.path();
+    hooks.window_created = [this](platform::Window& window) {
+      rendered_.push_back(platform::qt::Render(window));
+    };
+    application_ = std::make_unique<app::Application>(world_.SettingsFor(data_.path()), hooks, http_);
+    application_->Start();
+    ASSERT_EQ(rendered_.size(), 2u);  // the login window, then the main window
+    ASSERT_TRUE(gui_test::ShowAndWait(LoginTop()));
+  }
 
-  // A captcha as the login service sends it: picture bytes.
-  QImage captcha(80, 30, QImage::Format_RGB32);
-  captcha.fill(QColor(0xEE, 0xEE, 0xCC));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  captcha.save(&buffer, "JPEG");
-  window.画板1.SetImage(bytes.toStdString());
-  EXPECT_EQ(WidgetOf<QLabel>(*rendered, "画板1")->pixmap().size(), QSize(80, 30));
+  void TearDown() override {
+    if (!application_->finished()) {
+      application_->login_window().RequestClose();
+      if (application_->has_game()) application_->game().window.Destroy();
+    }
+    gui_test::ProcessEvents();
+    rendered_.clear();
+    application_.reset();
+    platform::SetTimeScale(1);
+  }
 
-  window.组合框1.AddItem("10001");
-  window.组合框1.SetCurrent(0);
-  window.编辑框QQ密码.SetText("0123456789abcdef");
+  QWidget* LoginTop() { return platform::qt::TopWidget(*rendered_[0]); }
+  QWidget* MainTop() { return platform::qt::TopWidget(*rendered_[1]); }
+  template <typename T>
+  T* Widget(const char* name) {
+    return WidgetOf<T>(*rendered_[0], name);
+  }
+
+  login_test::PracticeWorld world_;
+  login_test::TempDir data_;
+  login_test::TempDir keys_;
+  login_test::RecordingAnswerer answerer_;
+  web::HttpClient http_;
+  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered_;
+  std::unique_ptr<app::Application> application_;
+};
+
+TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
+  EXPECT_EQ(LoginTop()->windowTitle(), QStringLiteral(" Ladlewise1.2测试版"));
+  EXPECT_EQ(LoginTop()->size(), QSize(383, 296));
+  const std::pair<const char*, const char*> captions[] = {
+      {"标签1", "QQ号码"},  {"按钮3", "清空登陆"}, {"标签2", "QQ密码"},
+      {"选择框1", "记住密码"}, {"标签4", "验证码"},   {"按钮1", "登陆"},
+      {"取消按钮", "取消"},   {"标签3", "小提示：如遇软件错误请重新启动软件即可解决。"},
+  };
+  for (const auto& [name, caption] : captions) {
+    QWidget* widget = Widget<QWidget>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    const QString shown = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                                        : qobject_cast<QAbstractButton*>(widget)->text();
+    EXPECT_EQ(shown, QString::fromUtf8(caption)) << name;
+  }
+  EXPECT_FALSE(Widget<QCheckBox>("选择框1")->isChecked());
+  EXPECT_EQ(Widget<QLineEdit>("编辑框QQ密码")->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(Widget<QComboBox>("组合框1")->isEditable());
+  // The banner across the top and the first captcha are real pictures.
+  const QPixmap banner = Widget<QLabel>("画板2")->pixmap();
+  EXPECT_EQ(banner.size(), QSize(383, 84));
+  EXPECT_EQ(Widget<QLabel>("画板1")->pixmap().size(), QSize(80, 30));
+  EXPECT_FALSE(MainTop()->isVisible());
   const std::string path = gui_test::ScreenshotPath("login.png");
-  ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered, path));
-  EXPECT_EQ(QImage(QString::fromUtf8(path)).size(), QSize(383, 296));
+  ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
+  EXPECT_EQ(QImage(QString::fromUtf8(path.c_str())).size(), QSize(383, 296));
+}
+
+TEST_F(LoginWindowGui, PressingTheCaptchaLoadsANewOne) {
+  const std::string before = application_->login_window().画板1.image();
+  QTest::mouseClick(Widget<QLabel>("画板1"), Qt::LeftButton);
+  EXPECT_EQ(world_.login().captcha_requests(), 2);
+  EXPECT_NE(application_->login_window().画板1.image(), before);
+  EXPECT_FALSE(Widget<QLabel>("画板1")->pixmap().isNull());
+}
+
+TEST_F(LoginWindowGui, TypingTheAccountAndClickingLoginShowsTheMainWindow) {
+  std::string code = world_.login().CurrentCaptcha();
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  QTest::keyClicks(Widget<QComboBox>("组合框1")->lineEdit(),
+                   QString::number(sim::kDefaultPlayerQq));
+  QTest::keyClicks(Widget<QLineEdit>("编辑框QQ密码"), QString::fromUtf8(sim::kPracticePassword));
+  QTest::keyClicks(Widget<QLineEdit>("编辑框3"), ToQt(code));
+  QTest::mouseClick(Widget<QPushButton>("按钮1"), Qt::LeftButton);
+
+  ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
+  EXPECT_TRUE(answerer_.asked.empty());
+  EXPECT_TRUE(application_->login_window().destroyed());
+  gui_test::ProcessEvents();
+  EXPECT_TRUE(MainTop()->isVisible());
+  EXPECT_EQ(application_->game().session.我的求求, std::to_string(sim::kDefaultPlayerQq));
+  EXPECT_EQ(world_.game().log().ViolationCount(), 0u);
+}
+
+TEST_F(LoginWindowGui, TheCloseBoxEndsTheProgram) {
+  LoginTop()->close();
+  EXPECT_TRUE(application_->login_window().destroyed());
+  EXPECT_TRUE(application_->game().window.destroyed());
+  EXPECT_TRUE(application_->finished());
 }
 
 }  // namespace

@@ -1,0 +1,267 @@
+// The sign-in end to end: the real start-up, HTTP client and cookie store
+// against the practice world's login service and game server over
+// loopback, on the real Qt event loop.
+#include "login/login_flow.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "login/digest.h"
+#include "login/saved_accounts.h"
+#include "login_support.h"
+#include "platform/protect.h"
+#include "platform/pump.h"
+#include "web/http_client.h"
+
+namespace login {
+namespace {
+
+using login_test::PracticeWorld;
+using login_test::RecordingAnswerer;
+using login_test::TempDir;
+using sim::RequestKind;
+using Clock = std::chrono::steady_clock;
+
+const std::string kQq = std::to_string(sim::kDefaultPlayerQq);
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class LoginFlowTest : public testing::Test {
+ protected:
+  void SetUp() override { platform::SetTimeScale(20); }
+
+  void TearDown() override {
+    for (const auto& v : world_.game().log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    if (application_ && !application_->finished()) {
+      application_->login_window().RequestClose();
+      if (application_->has_game()) application_->game().window.Destroy();
+    }
+    application_.reset();
+    platform::SetTimeScale(1);
+  }
+
+  void Start() {
+    app::ApplicationHooks hooks;
+    hooks.key_folder = keys_.path();
+    hooks.log_out = [this] { web::LogOut(http_, settings_.logout_host); };
+    application_ = std::make_unique<app::Application>(settings_, hooks, http_);
+    application_->Start();
+    ASSERT_TRUE(application_->has_game());
+    // Record when the login window goes (no backend observes it here).
+    window().observer = [this](platform::Window&, platform::Window::WindowChange change) {
+      if (change == platform::Window::WindowChange::kDestroyed) login_gone_at_ = Clock::now();
+    };
+  }
+
+  LoginWindow& window() { return application_->login_window(); }
+  app::SessionState& session() { return application_->game().session; }
+
+  void Type(const std::string& qq, const std::string& password, const std::string& captcha) {
+    window().组合框1.SetText(qq);
+    window().编辑框QQ密码.SetText(password);
+    window().编辑框3.SetText(captcha);
+  }
+
+  std::vector<std::string> SavedIds() {
+    platform::SecretProtector protector(keys_.path());
+    SavedAccounts accounts(data_.path(), protector);
+    EXPECT_TRUE(accounts.Open());
+    return accounts.Ids();
+  }
+
+  PracticeWorld world_;
+  TempDir data_;
+  TempDir keys_;
+  app::Settings settings_ = world_.SettingsFor(data_.path());
+  web::HttpClient http_;
+  RecordingAnswerer answerer_;
+  std::unique_ptr<app::Application> application_;
+  Clock::time_point login_gone_at_{};
+};
+
+TEST_F(LoginFlowTest, SetUpLoadsTheCaptchaAndRemovesTheStaleTempFile) {
+  { std::ofstream("VBRT3.TMP") << "left over"; }
+  Start();
+  EXPECT_NE(access("VBRT3.TMP", F_OK), 0);
+  EXPECT_EQ(window().画板1.image().substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(world_.login().captcha_requests(), 1);
+  EXPECT_TRUE(answerer_.asked.empty());
+  EXPECT_TRUE(window().visible());
+  EXPECT_FALSE(application_->game().window.visible());
+  EXPECT_FALSE(window().选择框1.checked());
+}
+
+TEST_F(LoginFlowTest, AStoreThatCannotBeOpenedIsReportedAndTheStartGoesOn) {
+  settings_.data_dir = data_ / "no_such_folder";
+  Start();
+  ASSERT_EQ(answerer_.asked.size(), 1u);
+  EXPECT_EQ(answerer_.asked[0].text, app::kAccountsFailedText);
+  EXPECT_EQ(answerer_.asked[0].title, app::kAccountsFailedTitle);
+  EXPECT_EQ(answerer_.asked[0].buttons, platform::MessageButtons::kOk);
+  EXPECT_TRUE(window().组合框1.items().empty());
+  EXPECT_FALSE(window().画板1.image().empty());
+  EXPECT_TRUE(window().按钮1.enabled());
+}
+
+TEST_F(LoginFlowTest, SuccessHandsOverThenRefreshesThenCloses) {
+  Start();
+  const std::string code = world_.login().CurrentCaptcha();
+  Type(kQq, "practice", Lower(code));
+  window().选择框1.SetChecked(true);
+  window().按钮1.Click();
+
+  const auto sign_ins = world_.login().SignIns();
+  ASSERT_EQ(sign_ins.size(), 1u);
+  ASSERT_TRUE(sign_ins[0].accepted) << sign_ins[0].reason;
+  // The captcha travels as typed; only the digest saw it upper-cased.
+  EXPECT_NE(sign_ins[0].query.find("&verifycode=" + Lower(code) + "&"), std::string::npos);
+
+  EXPECT_EQ(session().加密, sign_ins[0].skey);
+  EXPECT_EQ(session().加密.size(), 10u);
+  EXPECT_EQ(session().我的求求, kQq);
+  EXPECT_TRUE(application_->game().window.visible());
+  EXPECT_TRUE(window().destroyed());
+  EXPECT_FALSE(window().visible());
+  EXPECT_EQ(window().标签3.text(), kHandOverText);
+  EXPECT_TRUE(answerer_.asked.empty());
+  EXPECT_EQ(SavedIds(), (std::vector<std::string>{kQq}));
+
+  // The recipes, then the own restaurant, under the issued session, and
+  // both before the login window went.
+  const auto requests = world_.game().log().Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0].kind, RequestKind::k菜谱);
+  EXPECT_EQ(requests[1].kind, RequestKind::k刷自己);
+  for (const auto& r : requests) {
+    EXPECT_EQ(r.session_key, sign_ins[0].skey);
+    EXPECT_EQ(r.qq, sim::kDefaultPlayerQq);
+  }
+  EXPECT_LT(requests[1].received, login_gone_at_);
+  EXPECT_LT(requests[0].received, requests[1].received);
+}
+
+TEST_F(LoginFlowTest, BlanksAreTrimmedForTheRequestsButKeptInTheSession) {
+  Start();
+  Type("  " + kQq + " ", "  practice ", "  " + world_.login().CurrentCaptcha() + " ");
+  window().按钮1.Click();  // "记住密码" unticked
+
+  const auto sign_ins = world_.login().SignIns();
+  ASSERT_EQ(sign_ins.size(), 1u);
+  ASSERT_TRUE(sign_ins[0].accepted) << sign_ins[0].reason;
+  EXPECT_EQ(sign_ins[0].query.rfind("u=" + kQq + "&p=", 0), 0u);
+  EXPECT_EQ(session().我的求求, "  " + kQq + " ");
+  EXPECT_TRUE(window().destroyed());
+  EXPECT_TRUE(SavedIds().empty());  // nothing saved without the tick
+}
+
+TEST_F(LoginFlowTest, FailuresShowTheMessageLoadANewCaptchaAndKeepTheWindow) {
+  Start();
+  struct Attempt {
+    const char* name;
+    std::string qq, password;
+    bool right_captcha;
+  };
+  const Attempt attempts[] = {
+      {"wrong password", kQq, "wrong", true},
+      {"wrong captcha", kQq, "practice", false},
+      {"unknown number", "10001", "practice", true},
+      {"empty fields", "", "", false},
+  };
+  int captchas = world_.login().captcha_requests();
+  for (const Attempt& a : attempts) {
+    answerer_.asked.clear();
+    const std::string code = world_.login().CurrentCaptcha();
+    const std::string picture = window().画板1.image();
+    const std::string captcha = a.right_captcha ? code : (a.qq.empty() ? "" : "ZZZZ");
+    Type(a.qq, a.password, captcha);
+    window().按钮1.Click();
+
+    ASSERT_EQ(answerer_.asked.size(), 1u) << a.name;
+    EXPECT_EQ(answerer_.asked[0].text, kLoginFailedText) << a.name;
+    EXPECT_EQ(answerer_.asked[0].title, kLoginFailedTitle) << a.name;
+    EXPECT_EQ(world_.login().captcha_requests(), ++captchas) << a.name;
+    EXPECT_NE(window().画板1.image(), picture) << a.name;
+    EXPECT_FALSE(window().destroyed()) << a.name;
+    EXPECT_TRUE(window().visible()) << a.name;
+    EXPECT_EQ(window().组合框1.text(), a.qq) << a.name;
+    EXPECT_EQ(window().编辑框QQ密码.text(), a.password) << a.name;
+    EXPECT_EQ(window().编辑框3.text(), captcha) << a.name;
+    EXPECT_FALSE(application_->game().window.visible()) << a.name;
+    EXPECT_EQ(session().加密, "") << a.name;
+    EXPECT_EQ(session().我的求求, "我的") << a.name;
+  }
+  EXPECT_EQ(world_.game().log().RequestCount(), 0u);
+
+  // The captcha loaded after the failure is the one the next sign-in uses.
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  window().按钮1.Click();
+  EXPECT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
+  EXPECT_TRUE(window().destroyed());
+}
+
+TEST_F(LoginFlowTest, AnAcceptedSignInIsNotEnoughWithoutTheWordOnTheLandingPage) {
+  // The landing page comes from a social site that knows no session.
+  sim::World elsewhere;
+  sim::LoginService other_site(elsewhere);
+  other_site.Start(0);
+  settings_.social_site_host = other_site.host();
+  Start();
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  window().按钮1.Click();
+  ASSERT_TRUE(world_.login().SignIns().back().accepted);
+  EXPECT_EQ(other_site.landing_requests(), 1);
+  ASSERT_EQ(answerer_.asked.size(), 1u);
+  EXPECT_EQ(answerer_.asked[0].text, kLoginFailedText);
+  EXPECT_FALSE(window().destroyed());
+}
+
+TEST_F(LoginFlowTest, AChosenSavedAccountSignsInWithItsDigestUnhashed) {
+  {
+    platform::SecretProtector protector(keys_.path());
+    SavedAccounts accounts(data_.path(), protector);
+    ASSERT_TRUE(accounts.Open());
+    ASSERT_TRUE(accounts.Save(kQq, PasswordDigest("practice")));
+  }
+  Start();
+  ASSERT_EQ(window().组合框1.items(), (std::vector<std::string>{kQq}));
+  window().组合框1.Choose(0);
+  ASSERT_EQ(window().编辑框QQ密码.text().size(), 32u);
+  window().编辑框3.SetText(world_.login().CurrentCaptcha());
+  window().按钮1.Click();
+  EXPECT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
+  EXPECT_TRUE(window().destroyed());
+}
+
+TEST_F(LoginFlowTest, ClosingTheMainWindowAfterALoginLogsOutOnceAndEnds) {
+  Start();
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  window().按钮1.Click();
+  ASSERT_TRUE(window().destroyed());
+  EXPECT_FALSE(application_->finished());
+  application_->game().window.RequestClose();
+  EXPECT_EQ(world_.login().logout_requests(), 1);
+  EXPECT_TRUE(application_->finished());
+}
+
+TEST_F(LoginFlowTest, ClosingTheLoginWindowBeforeALoginEndsWithOneLogout) {
+  Start();
+  window().取消按钮.Click();
+  EXPECT_TRUE(application_->game().window.destroyed());
+  EXPECT_EQ(world_.login().logout_requests(), 1);
+  EXPECT_TRUE(application_->finished());
+  EXPECT_TRUE(world_.login().SignIns().empty());
+}
+
+}  // namespace
+}  // namespace login
