@@ -1,0 +1,270 @@
+// The real executables: `ladlewise-sim` as a separate process that the
+// program, running here on the offscreen platform, signs in to through its
+// login window; and `ladlewise-practice`, which starts, shows its login
+// window and ends cleanly when that window is closed.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/application.h"
+#include "channel/login_support.h"
+#include "platform/pump.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+#include "web/http_client.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::string BinDir() {
+  const char* dir = std::getenv("LADLEWISE_BIN_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+// A child process with a pipe on its stdin and stdout and its stderr in a
+// file. Killed (by its pid) if it is still running at the end.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+        const std::string& stderr_path)
+      : stderr_path_(stderr_path) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    stdout_ = out[0];
+  }
+
+  ~Child() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    CloseStdin();
+    if (stdout_ >= 0) close(stdout_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // The next line of its stdout, or nothing within `limit`.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+      const std::size_t nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{stdout_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[256];
+      const ssize_t n = read(stdout_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  void CloseStdin() {
+    if (stdin_ >= 0) close(stdin_);
+    stdin_ = -1;
+  }
+  void Signal(int signal_number) {
+    if (pid_ > 0 && !exited_) kill(pid_, signal_number);
+  }
+
+  // Its exit code, or nothing when it has not ended within `limit` (or died
+  // of a signal).
+  std::optional<int> Wait(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+  }
+
+  std::string Stderr() const { return login_test::ReadFile(stderr_path_); }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int stdin_ = -1;
+  int stdout_ = -1;
+  std::string buffer_;
+  std::string stderr_path_;
+};
+
+// Types `text` into the widget key by key, as a user would: the widget
+// handles each key press itself and reports the edit.
+void TypeInto(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(widget, &release);
+  }
+}
+
+int NumberAfter(const std::string& line, const std::string& prefix) {
+  return line.rfind(prefix, 0) == 0 ? std::atoi(line.c_str() + prefix.size()) : -1;
+}
+
+class PracticeTest : public testing::Test {
+ protected:
+  void TearDown() override { platform::SetTimeScale(1); }
+  login_test::TempDir temp_;
+};
+
+TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
+  app::Settings settings = app::Settings::Defaults();
+  Child sim({BinDir() + "/sim/ladlewise-sim", "--game-port", "0", "--web-port", "0",
+             "--signing-key", settings.signing_key, "--until-stdin-closes"},
+            {}, temp_ / "sim.err");
+  ASSERT_TRUE(sim.started());
+  const std::optional<std::string> game_line = sim.ReadLine(10s);
+  const std::optional<std::string> web_line = sim.ReadLine(10s);
+  ASSERT_TRUE(game_line && web_line) << sim.Stderr();
+  const int game_port = NumberAfter(*game_line, "game port ");
+  const int web_port = NumberAfter(*web_line, "web port ");
+  ASSERT_GT(game_port, 0) << *game_line;
+  ASSERT_GT(web_port, 0) << *web_line;
+
+  const std::string web = "127.0.0.1:" + std::to_string(web_port);
+  settings.server_host = "127.0.0.1";
+  settings.server_port = static_cast<uint16_t>(game_port);
+  settings.login_service_host = settings.social_site_host = web;
+  settings.logout_host = settings.update_host = web;
+  settings.web_site = "http://" + web + "/";
+  settings.data_dir = temp_.path();
+
+  platform::SetTimeScale(10);
+  login_test::RecordingAnswerer answerer;
+  web::HttpClient http;
+  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered;
+  app::ApplicationHooks hooks;
+  hooks.key_folder = temp_ / "keys";
+  hooks.window_created = [&rendered](platform::Window& w) {
+    rendered.push_back(platform::qt::Render(w));
+  };
+  hooks.log_out = [&http, &settings] { web::LogOut(http, settings.logout_host); };
+  {
+    app::Application application(settings, hooks, http);
+    application.Start();
+    ASSERT_TRUE(application.has_game());
+    ASSERT_TRUE(answerer.asked.empty());
+    app::MainWindow& main = application.game().window;
+    const std::string name_before = main.标签2.text();
+
+    // The code in the picture, as the practice world tells it to tests.
+    web::HttpClient peek;
+    const std::string code = peek.FetchInline("http://" + web + "/sim/captcha");
+    ASSERT_EQ(code.size(), 4u);
+    using platform::qt::WidgetOf;
+    platform::qt::RenderedWindow& login = *rendered[0];
+    TypeInto(WidgetOf<QComboBox>(login, "组合框1")->lineEdit(), QString::number(sim::kDefaultPlayerQq));
+    TypeInto(WidgetOf<QLineEdit>(login, "编辑框QQ密码"), sim::kPracticePassword);
+    TypeInto(WidgetOf<QLineEdit>(login, "编辑框3"), QString::fromStdString(code));
+    ASSERT_EQ(application.login_window().编辑框3.text(), code);
+    WidgetOf<QPushButton>(login, "按钮1")->click();
+
+    EXPECT_TRUE(answerer.asked.empty());
+    ASSERT_TRUE(application.login_window().destroyed());
+    EXPECT_TRUE(platform::qt::TopWidget(*rendered[1])->isVisible());
+    // The recipes and the own restaurant have been read and shown.
+    EXPECT_TRUE(platform::PumpUntil(
+        [&] { return main.超级列表框6.RowCount() > 0 && main.标签2.text() != name_before; }, 5000));
+    main.RequestClose();
+    EXPECT_TRUE(application.finished());
+    platform::Loop().ProcessPending();
+    rendered.clear();
+  }
+
+  sim.CloseStdin();
+  ASSERT_EQ(sim.Wait(20s), 0);
+  const std::string report = sim.Stderr();
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(report, counts, std::regex(R"((\d+) requests, (\d+) violations)")))
+      << report;
+  EXPECT_GE(std::stoi(counts[1]), 2) << report;
+  EXPECT_EQ(counts[2], "0") << report;
+}
+
+TEST_F(PracticeTest, PracticeProgramShowsItsLoginWindowAndEndsWhenItIsClosed) {
+  Child practice({BinDir() + "/src/app/ladlewise-practice"},
+                 {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + temp_.path()},
+                 temp_ / "practice.err");
+  ASSERT_TRUE(practice.started());
+  const std::optional<std::string> line = practice.ReadLine(20s);
+  ASSERT_TRUE(line) << practice.Stderr();
+  std::smatch ports;
+  ASSERT_TRUE(std::regex_search(*line, ports, std::regex(R"(web port (\d+))"))) << *line;
+
+  // The login window loads its captcha during its set-up, once it shows.
+  web::HttpClient peek;
+  const std::string url = "http://127.0.0.1:" + ports[1].str() + "/sim/captcha";
+  std::string code;
+  for (const auto deadline = Clock::now() + 20s; code.empty() && Clock::now() < deadline;) {
+    code = peek.FetchInline(url);
+    if (code.empty()) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(code.size(), 4u);
+
+  // SIGTERM closes the window the way its close box does.
+  practice.Signal(SIGTERM);
+  EXPECT_EQ(practice.Wait(20s), 0) << practice.Stderr();
+  EXPECT_NE(practice.Stderr().find("0 refused frames"), std::string::npos) << practice.Stderr();
+  struct stat key {};
+  EXPECT_EQ(stat((temp_ / "ladlewise/protect.key").c_str(), &key), 0);
+}
+
+}  // namespace
