@@ -115,8 +115,8 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
                                       int timeout_s, std::string* response_headers) {
   if (response_headers) response_headers->clear();
   auto share = std::make_shared<WorkerShare>(*this);
-  share->block.items = {kRequestMarker, url, method, "", "", "", headers,
-                        platform::ToGbkBytes(body)};
+  share->block.items = {
+      kRequestMarker, url, method, "", "", "", headers, platform::ToGbkBytes(body)};
   std::thread worker;
   try {
     worker = std::thread(RunWorker, share);

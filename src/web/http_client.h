@@ -44,8 +44,7 @@ class HttpClient {
   // `proxy`: host:port of an HTTP proxy, or "".
   std::string FetchInline(const std::string& url, const std::string& method = "",
                           const std::string& proxy = "", const std::string& headers = "",
-                          const std::string& body = "",
-                          std::string* response_headers = nullptr);
+                          const std::string& body = "", std::string* response_headers = nullptr);
 
   // The value of cookie `name` that the store holds for "http://" + host
   // ("http://"/"https://", a path and a port on `host` are ignored); ""

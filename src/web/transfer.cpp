@@ -1,10 +1,10 @@
 #include "web/transfer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
-#include "platform/pump.h"
 #include "platform/text.h"
 
 namespace web {
@@ -30,6 +30,13 @@ std::string FittingRawHeaders(const std::string& raw_headers) {
 
 namespace {
 
+// Microseconds on the steady clock: the stall limit is a few milliseconds at
+// a large time scale, too short for whole-millisecond ticks.
+int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -39,7 +46,7 @@ struct Progress {
   std::string pending;      // body bytes received, not yet read
   std::string raw_headers;  // of the last response seen
   bool connected = false;
-  uint64_t last_move_ms = 0;
+  int64_t last_move_us = 0;
   curl_off_t last_upload = 0;
   const std::atomic<bool>* abort = nullptr;
 };
@@ -47,7 +54,7 @@ struct Progress {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* progress = static_cast<Progress*>(user);
   progress->pending.append(data, size * count);
-  progress->last_move_ms = platform::TickCount();
+  progress->last_move_us = NowUs();
   return size * count;
 }
 
@@ -57,7 +64,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   // A status line starts a new response (an interim 1xx one came before).
   if (line.starts_with("HTTP/")) progress->raw_headers.clear();
   progress->raw_headers.append(line);
-  progress->last_move_ms = platform::TickCount();
+  progress->last_move_us = NowUs();
   return size * count;
 }
 
@@ -65,7 +72,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
   auto* progress = static_cast<Progress*>(user);
   if (upload_now != progress->last_upload) {
     progress->last_upload = upload_now;
-    progress->last_move_ms = platform::TickCount();
+    progress->last_move_us = NowUs();
   }
   return progress->abort && progress->abort->load() ? 1 : 0;
 }
@@ -75,7 +82,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
 int OnConnected(void* user, char*, char*, int, int) {
   auto* progress = static_cast<Progress*>(user);
   progress->connected = true;
-  progress->last_move_ms = platform::TickCount();
+  progress->last_move_us = NowUs();
   return CURL_PREREQFUNC_OK;
 }
 
@@ -138,7 +145,8 @@ void SetRequestOptions(CURL* easy, const TransferRequest& request, const Transfe
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
   }
   if (control.connect_timeout_ms > 0) {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(control.connect_timeout_ms));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(control.connect_timeout_ms));
   }
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, control.receive_buffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -163,7 +171,7 @@ void ReadPending(Progress& progress, const TransferControl& control, std::string
     body.append(received, at, kReadPiece);
   }
   // Time spent in the window's handlers is not time the network stalled.
-  if (control.before_read) progress.last_move_ms = platform::TickCount();
+  if (control.before_read) progress.last_move_us = NowUs();
 }
 
 bool Aborted(const TransferControl& control) { return control.abort && control.abort->load(); }
@@ -180,9 +188,9 @@ CURLcode Drive(CURLM* multi, Progress& progress, const TransferControl& control,
     if (Aborted(control)) return CURLE_ABORTED_BY_CALLBACK;
     int poll_ms = 1000;
     if (control.stall_limit_ms > 0 && progress.connected) {
-      const int64_t idle = static_cast<int64_t>(platform::TickCount() - progress.last_move_ms);
-      if (idle >= control.stall_limit_ms) return CURLE_OPERATION_TIMEDOUT;
-      poll_ms = static_cast<int>(std::min<int64_t>(poll_ms, control.stall_limit_ms - idle));
+      const int64_t left_us = control.stall_limit_ms * 1000 - (NowUs() - progress.last_move_us);
+      if (left_us <= 0) return CURLE_OPERATION_TIMEDOUT;
+      poll_ms = static_cast<int>(std::min<int64_t>(poll_ms, (left_us + 999) / 1000));
     }
     if (curl_multi_poll(multi, nullptr, 0, poll_ms, nullptr) != CURLM_OK) {
       return CURLE_FAILED_INIT;
@@ -197,8 +205,8 @@ CURLcode Drive(CURLM* multi, Progress& progress, const TransferControl& control,
 
 }  // namespace
 
-bool RunTransfer(CookieStore& store, const TransferRequest& request,
-                 const TransferControl& control, TransferResult* result) {
+bool RunTransfer(CookieStore& store, const TransferRequest& request, const TransferControl& control,
+                 TransferResult* result) {
   if (Aborted(control)) return false;
   std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), &curl_easy_cleanup);
   std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), &curl_multi_cleanup);
@@ -206,7 +214,7 @@ bool RunTransfer(CookieStore& store, const TransferRequest& request,
 
   Progress progress;
   progress.abort = control.abort;
-  progress.last_move_ms = platform::TickCount();
+  progress.last_move_us = NowUs();
   const std::string url =
       "http://" + request.url.host + ":" + std::to_string(request.url.port) + request.url.object;
   auto headers = HeaderList(request);

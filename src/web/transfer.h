@@ -28,11 +28,11 @@ inline constexpr std::size_t kReadPiece = 512;
 
 struct TransferRequest {
   UrlParts url;
-  bool post = false;         // otherwise GET
-  std::string header_text;   // completed header lines, each ending CR LF
-  std::string body;          // bytes, POST only
-  std::string proxy;         // host:port of an HTTP proxy; empty: direct
-  std::string user;          // server credentials; blank: none
+  bool post = false;        // otherwise GET
+  std::string header_text;  // completed header lines, each ending CR LF
+  std::string body;         // bytes, POST only
+  std::string proxy;        // host:port of an HTTP proxy; empty: direct
+  std::string user;         // server credentials; blank: none
   std::string password;
 };
 
@@ -72,8 +72,8 @@ struct TransferResult {
 
 // Makes the request; false when it failed in any way (the result is then
 // incomplete and must not be used). HTTP error statuses are not failures.
-bool RunTransfer(CookieStore& store, const TransferRequest& request,
-                 const TransferControl& control, TransferResult* result);
+bool RunTransfer(CookieStore& store, const TransferRequest& request, const TransferControl& control,
+                 TransferResult* result);
 
 // The raw headers as the caller may see them: whole when they fit
 // kRawHeaderBuffer, else empty.

@@ -36,9 +36,8 @@ UrlParts SplitUrl(std::string_view url) {
   UrlParts parts;
   const std::size_t host_start = StartsWithNoCase(url, kHttp) ? kHttp.size() : 0;
   const std::size_t slash = url.find('/', host_start);
-  std::string_view host_text =
-      url.substr(host_start, slash == std::string_view::npos ? std::string_view::npos
-                                                              : slash - host_start);
+  std::string_view host_text = url.substr(
+      host_start, slash == std::string_view::npos ? std::string_view::npos : slash - host_start);
   const std::size_t colon = host_text.find(':');
   if (colon != std::string_view::npos) {
     // A port that does not read as a number gives 0, and the connection
