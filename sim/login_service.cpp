@@ -18,9 +18,8 @@ constexpr std::size_t kCaptchasKept = 64;
 constexpr char kLandingPath[] = "/index.php?mod=login&adtag=from_index";
 
 // The sign-in's query keys, in the order the login page sends them.
-constexpr const char* kSignInKeys[] = {"u",  "p",          "verifycode", "aid",
-                                       "u1", "h",          "ptredirect", "ptlang",
-                                       "from_ui", "dumy", "fp"};
+constexpr const char* kSignInKeys[] = {"u",          "p",      "verifycode", "aid",  "u1", "h",
+                                       "ptredirect", "ptlang", "from_ui",    "dumy", "fp"};
 
 std::string RawMd5(std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -98,12 +97,18 @@ std::string DecodeRedirect(std::string_view raw) {
       continue;
     }
     const std::string_view esc = raw.substr(i, 3);
-    if (esc == "%3A") out += ':';
-    else if (esc == "%2F") out += '/';
-    else if (esc == "%3F") out += '?';
-    else if (esc == "%3D") out += '=';
-    else if (esc == "%26") out += '&';
-    else return "";
+    if (esc == "%3A")
+      out += ':';
+    else if (esc == "%2F")
+      out += '/';
+    else if (esc == "%3F")
+      out += '?';
+    else if (esc == "%3D")
+      out += '=';
+    else if (esc == "%26")
+      out += '&';
+    else
+      return "";
     i += 2;
   }
   return out;
@@ -237,9 +242,8 @@ LoginService::Reply LoginService::ServeSignIn(std::string_view query, std::strin
   const std::string& p = pairs[1].second;
   const std::string& verifycode = pairs[2].second;
   const std::pair<const char*, const char*> fixed[] = {
-      {"aid", "15000102"}, {"h", "1"},       {"ptredirect", "1"},
-      {"ptlang", "2052"},  {"from_ui", "1"}, {"dumy", ""},
-      {"fp", "loginerroralert"}};
+      {"aid", "15000102"}, {"h", "1"},   {"ptredirect", "1"},      {"ptlang", "2052"},
+      {"from_ui", "1"},    {"dumy", ""}, {"fp", "loginerroralert"}};
   for (const auto& [key, value] : fixed) {
     for (const auto& pair : pairs) {
       if (pair.first == key && pair.second != value) return refuse(std::string(key) + " is wrong");

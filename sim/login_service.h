@@ -49,7 +49,7 @@ struct LoginServiceOptions {
 
 // One request to /login, as the service judged it.
 struct SignInAttempt {
-  std::string query;   // raw, as received
+  std::string query;  // raw, as received
   bool accepted = false;
   std::string reason;  // why it was refused; "" when accepted
   std::string skey;    // issued on success

@@ -95,15 +95,14 @@ int main(int argc, char** argv) {
     }
   });
 
-  const int code = app::RunProgram(runtime, settings, [](app::Application* application) {
-    running_application = application;
-  });
+  const int code = app::RunProgram(
+      runtime, settings, [](app::Application* application) { running_application = application; });
 
   pthread_kill(signal_thread.native_handle(), SIGUSR1);
   signal_thread.join();
   login_service.Stop();
   game_server.Stop();
-  std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n",
-               log.RequestCount(), log.ViolationCount());
+  std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n", log.RequestCount(),
+               log.ViolationCount());
   return code;
 }

@@ -65,12 +65,23 @@ std::string EncodeRedirect(std::string_view url) {
   std::string out;
   for (const char c : url) {
     switch (c) {
-      case ':': out += "%3A"; break;
-      case '/': out += "%2F"; break;
-      case '?': out += "%3F"; break;
-      case '=': out += "%3D"; break;
-      case '&': out += "%26"; break;
-      default: out += c;
+      case ':':
+        out += "%3A";
+        break;
+      case '/':
+        out += "%2F";
+        break;
+      case '?':
+        out += "%3F";
+        break;
+      case '=':
+        out += "%3D";
+        break;
+      case '&':
+        out += "%26";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -37,8 +37,7 @@ std::string EncodeRedirect(std::string_view url);
 // "http://" + host + "/login?" and the sign-in's query pairs in the order
 // the service reads them; only u1 (the landing page) is percent-encoded.
 std::string SignInUrl(std::string_view login_service_host, std::string_view social_site_host,
-                      std::string_view qq, std::string_view login_digest,
-                      std::string_view captcha);
+                      std::string_view qq, std::string_view login_digest, std::string_view captcha);
 
 // Whether a landing-page reply (UTF-8 bytes) shows a signed-in user.
 bool LandingPageSignedIn(std::string_view reply);

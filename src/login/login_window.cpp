@@ -9,7 +9,8 @@
 
 namespace login {
 
-LoginWindow::LoginWindow() : platform::Window("LoginWindow", " Ladlewise1.2测试版", kWidth, kHeight) {
+LoginWindow::LoginWindow()
+    : platform::Window("LoginWindow", " Ladlewise1.2测试版", kWidth, kHeight) {
   // Rows from top to bottom: banner; QQ number and "清空登陆"; password and
   // "记住密码"; captcha text and its picture; the two buttons; the tip line.
   画板2.SetImage(BannerPicture(kWidth, 84));

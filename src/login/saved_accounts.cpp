@@ -79,9 +79,9 @@ std::string SavedAccounts::path() const { return folder_ + "/" + kSavedAccountsF
 bool SavedAccounts::Open() {
   Close();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path().c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path().c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // A file that is not a database shows only at the first statement.
   if (rc != SQLITE_OK || sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);

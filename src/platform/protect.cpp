@@ -76,14 +76,16 @@ bool SecretProtector::LoadOrMakeKey(const std::string& folder) {
     const int fd = open(key_path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       struct stat st {};
-      const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadExactly(fd, key_, sizeof key_);
+      const bool ok =
+          fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadExactly(fd, key_, sizeof key_);
       close(fd);
       return ok;
     }
     if (errno != ENOENT) return false;
     // No key yet: make one. O_EXCL, so two processes starting at once do not
     // overwrite each other's key; the loser reads the winner's.
-    const int out = open(key_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int out =
+        open(key_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
       if (errno == EEXIST) continue;
       return false;

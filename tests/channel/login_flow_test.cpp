@@ -42,7 +42,8 @@ class LoginFlowTest : public testing::Test {
   void SetUp() override { platform::SetTimeScale(20); }
 
   void TearDown() override {
-    for (const auto& v : world_.game().log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    for (const auto& v : world_.game().log().Violations())
+      ADD_FAILURE() << "violation: " << v.reason;
     if (application_ && !application_->finished()) {
       application_->login_window().RequestClose();
       if (application_->has_game()) application_->game().window.Destroy();

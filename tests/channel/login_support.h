@@ -26,7 +26,8 @@ namespace login_test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ladlewise-login-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ladlewise-login-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {

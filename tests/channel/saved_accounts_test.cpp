@@ -80,7 +80,8 @@ TEST_F(SavedAccountsTest, TheFileHoldsNoDigestInTheClear) {
 }
 
 TEST_F(SavedAccountsTest, KeyFileIsPrivateAndBlobsAreSealed) {
-  struct stat folder {}, key {};
+  struct stat folder {
+  }, key{};
   ASSERT_TRUE(protector_.ready());
   ASSERT_EQ(stat(KeyFolder().c_str(), &folder), 0);
   ASSERT_EQ(stat(protector_.key_path().c_str(), &key), 0);

@@ -3,13 +3,12 @@
 // login window; and `ladlewise-practice`, which starts, shows its login
 // window and ends cleanly when that window is closed.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -39,9 +39,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The build tree: $LADLEWISE_BIN_DIR, else two folders above this test
+// (<build>/tests/e2e/).
 std::string BinDir() {
   const char* dir = std::getenv("LADLEWISE_BIN_DIR");
-  return dir != nullptr ? dir : ".";
+  if (dir != nullptr && *dir != '\0') return dir;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "." : self.parent_path().parent_path().parent_path().string();
 }
 
 // A child process with a pipe on its stdin and stdout and its stderr in a
@@ -98,7 +103,8 @@ class Child {
         buffer_.erase(0, nl + 1);
         return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return std::nullopt;
       pollfd p{stdout_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -211,7 +217,8 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
     ASSERT_EQ(code.size(), 4u);
     using platform::qt::WidgetOf;
     platform::qt::RenderedWindow& login = *rendered[0];
-    TypeInto(WidgetOf<QComboBox>(login, "组合框1")->lineEdit(), QString::number(sim::kDefaultPlayerQq));
+    TypeInto(WidgetOf<QComboBox>(login, "组合框1")->lineEdit(),
+             QString::number(sim::kDefaultPlayerQq));
     TypeInto(WidgetOf<QLineEdit>(login, "编辑框QQ密码"), sim::kPracticePassword);
     TypeInto(WidgetOf<QLineEdit>(login, "编辑框3"), QString::fromStdString(code));
     ASSERT_EQ(application.login_window().编辑框3.text(), code);

@@ -43,7 +43,8 @@ class LoginWindowGui : public testing::Test {
     hooks.window_created = [this](platform::Window& window) {
       rendered_.push_back(platform::qt::Render(window));
     };
-    application_ = std::make_unique<app::Application>(world_.SettingsFor(data_.path()), hooks, http_);
+    application_ =
+        std::make_unique<app::Application>(world_.SettingsFor(data_.path()), hooks, http_);
     application_->Start();
     ASSERT_EQ(rendered_.size(), 2u);  // the login window, then the main window
     ASSERT_TRUE(gui_test::ShowAndWait(LoginTop()));
@@ -80,15 +81,17 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   EXPECT_EQ(LoginTop()->windowTitle(), QStringLiteral(" Ladlewise1.2测试版"));
   EXPECT_EQ(LoginTop()->size(), QSize(383, 296));
   const std::pair<const char*, const char*> captions[] = {
-      {"标签1", "QQ号码"},  {"按钮3", "清空登陆"}, {"标签2", "QQ密码"},
-      {"选择框1", "记住密码"}, {"标签4", "验证码"},   {"按钮1", "登陆"},
-      {"取消按钮", "取消"},   {"标签3", "小提示：如遇软件错误请重新启动软件即可解决。"},
+      {"标签1", "QQ号码"},  {"按钮3", "清空登陆"},
+      {"标签2", "QQ密码"},  {"选择框1", "记住密码"},
+      {"标签4", "验证码"},  {"按钮1", "登陆"},
+      {"取消按钮", "取消"}, {"标签3", "小提示：如遇软件错误请重新启动软件即可解决。"},
   };
   for (const auto& [name, caption] : captions) {
     QWidget* widget = Widget<QWidget>(name);
     ASSERT_NE(widget, nullptr) << name;
-    const QString shown = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
-                                                        : qobject_cast<QAbstractButton*>(widget)->text();
+    const QString shown = qobject_cast<QLabel*>(widget)
+                              ? qobject_cast<QLabel*>(widget)->text()
+                              : qobject_cast<QAbstractButton*>(widget)->text();
     EXPECT_EQ(shown, QString::fromUtf8(caption)) << name;
   }
   EXPECT_FALSE(Widget<QCheckBox>("选择框1")->isChecked());

@@ -1,12 +1,12 @@
 // The sign-in's digests and address. Expected digests are computed here
 // straight from OpenSSL, step by step, over bytes written out by hand.
-#include "login/digest.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <cstdio>
 #include <string>
+
+#include "login/digest.h"
 
 namespace login {
 namespace {
@@ -41,10 +41,12 @@ struct ScriptCase {
 const ScriptCase kScriptCases[] = {
     {"ascii", "practice", "practice"},
     {"empty", "", ""},
-    {"chinese", "密码", "\xC6\x01"},              // U+5BC6 U+7801
-    {"mixed", "a密1", std::string("a\xC6" "1")},  // U+5BC6
-    {"euro", "€", "\xAC"},                        // U+20AC, in GBK
-    {"outside_gbk", "x😀", "x?"},                 // no GBK form: "?"
+    {"chinese", "密码", "\xC6\x01"},  // U+5BC6 U+7801
+    {"mixed", "a密1",
+     std::string("a\xC6"
+                 "1")},           // U+5BC6
+    {"euro", "€", "\xAC"},        // U+20AC, in GBK
+    {"outside_gbk", "x😀", "x?"},  // no GBK form: "?"
 };
 
 TEST(LoginDigestTest, Md5_3HashesTheRawDigestsOfTheScriptBytes) {
@@ -63,8 +65,7 @@ TEST(LoginDigestTest, LoginDigestUpperCasesTheCaptcha) {
     EXPECT_EQ(LoginDigest(password_digest, captcha), RefHex(RefRaw(password_digest + "AB3D")))
         << captcha;
   }
-  EXPECT_EQ(LoginDigest(RefMd5_3("\xC6\x01"), "q7"),
-            RefHex(RefRaw(RefMd5_3("\xC6\x01") + "Q7")));
+  EXPECT_EQ(LoginDigest(RefMd5_3("\xC6\x01"), "q7"), RefHex(RefRaw(RefMd5_3("\xC6\x01") + "Q7")));
 }
 
 // Exactly 32 bytes of local text, untrimmed, is a ready digest; anything
@@ -107,7 +108,9 @@ TEST(LoginDigestTest, SignInUrlPairsInOrderWithOnlyTheRedirectEncoded) {
 
 TEST(LoginDigestTest, LandingPageCountsOnlyTheWordInUtf8) {
   EXPECT_TRUE(LandingPageSignedIn("<a>我的好友</a>"));
-  EXPECT_TRUE(LandingPageSignedIn("\xFF\xFE" "好友"));
+  EXPECT_TRUE(
+      LandingPageSignedIn("\xFF\xFE"
+                          "好友"));
   EXPECT_FALSE(LandingPageSignedIn("请先登录"));
   EXPECT_FALSE(LandingPageSignedIn("好 友"));
   EXPECT_FALSE(LandingPageSignedIn("\xBA\xC3\xD3\xD1"));  // 好友 in GBK bytes, not UTF-8

@@ -9,7 +9,8 @@
 #include "platform/qt/runtime.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
   testing::InitGoogleTest(&argc, argv);
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   return RUN_ALL_TESTS();
