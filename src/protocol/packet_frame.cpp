@@ -32,10 +32,13 @@ void PutU32(std::string& out, uint32_t value) {
 }  // namespace
 
 std::string BuildFrame(const FrameInput& in) {
-  const int64_t ts = in.timestamp;
+  return AssembleFrame(in, RequestSignature(in.timestamp, in.signing_key));
+}
+
+std::string AssembleFrame(const FrameInput& in, std::string_view signature) {
   std::string tail = platform::ToGbkBytes(in.session_key);
-  PutU32(tail, static_cast<uint32_t>(ts));
-  tail += RequestSignature(ts, in.signing_key);
+  PutU32(tail, static_cast<uint32_t>(in.timestamp));
+  tail += signature;
   tail += platform::ToGbkBytes(in.body);
   tail += "\x05\x06";
 

@@ -42,4 +42,9 @@ struct FrameInput {
 // one-byte length field (no request of the game comes near it).
 std::string BuildFrame(const FrameInput& input);
 
+// The frame with the given signature text in its place. An empty signature
+// (the digest could not be computed) leaves the frame 32 bytes shorter, and
+// the length byte counts what is there: the server's answer decides.
+std::string AssembleFrame(const FrameInput& input, std::string_view signature);
+
 }  // namespace protocol

@@ -125,6 +125,27 @@ TEST(PacketFrame, EmptySessionKeyInsertsNothing) {
   EXPECT_EQ(static_cast<unsigned char>(frame[27]), 4 + 32 + 2 + 2 + 2);
 }
 
+TEST(PacketFrame, WithoutADigestTheFrameCarriesNoSignatureAndCountsWhatIsThere) {
+  protocol::FrameInput in;
+  in.service = 1;
+  in.command = 2;
+  in.site = 2;
+  in.body = R"({"id":1,"cid":1,"qq":"123456789"})";
+  in.qq = "123456789";
+  in.session_key = "@AbCdEfGhI";
+  in.signing_key = kKey;
+  in.timestamp = 0x4C884900;
+  const std::string signed_frame = protocol::BuildFrame(in);
+  const std::string unsigned_frame = protocol::AssembleFrame(in, "");
+
+  ASSERT_EQ(unsigned_frame.size(), signed_frame.size() - 32);
+  EXPECT_EQ(static_cast<unsigned char>(unsigned_frame[27]), 83 - 32);
+  // Everything but the signature and the length byte is unchanged.
+  EXPECT_EQ(unsigned_frame.substr(0, 27), signed_frame.substr(0, 27));
+  EXPECT_EQ(unsigned_frame.substr(28, 18), signed_frame.substr(28, 18));
+  EXPECT_EQ(unsigned_frame.substr(46), signed_frame.substr(78));
+}
+
 TEST(PacketFrame, TailTooLongForTheLengthByteGivesNoFrame) {
   protocol::FrameInput in;
   in.body = "{\"x\":\"" + std::string(300, 'a') + "\"}";
