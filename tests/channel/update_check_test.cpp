@@ -2,9 +2,18 @@
 // HTTP, on its own and as a step of the start-up.
 #include "login/update_check.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -75,6 +84,57 @@ TEST_F(UpdateCheckTest, AnUnreachableEndpointCountsAsVersionZero) {
   RecordingAnswerer answerer(MessageAnswer::kYes);
   EXPECT_EQ(Check(host), UpdateOutcome::kGoOn);
   EXPECT_TRUE(answerer.asked.empty());
+}
+
+TEST_F(UpdateCheckTest, ASilentEndpointDelaysTheStartThenGoesOn) {
+  // Accepts connections (the kernel's backlog does) and never answers.
+  const int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  constexpr double kScale = 200;
+  platform::SetTimeScale(kScale);
+  RecordingAnswerer answerer(MessageAnswer::kYes);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Check("127.0.0.1:" + std::to_string(ntohs(address.sin_port))), UpdateOutcome::kGoOn);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  close(silent);
+  EXPECT_TRUE(answerer.asked.empty());
+  // The 90 s deadline, scaled.
+  EXPECT_GE(waited, std::chrono::milliseconds(static_cast<int>(90000 / kScale)));
+}
+
+// The browser is started with the address as its one argument: nothing in
+// the address reaches a shell.
+TEST(OpenInBrowserTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
+  TempDir bin;
+  const std::string record = bin / "argv.txt";
+  const std::string marker = bin / "pwned";
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record << ".tmp\"\n"
+           << "mv \"" << record << ".tmp\" \"" << record << "\"\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string address =
+      "http://127.0.0.1/a b?x=1&y=$(touch " + marker + ");`touch " + marker + "` | touch " + marker;
+  const char* old_path = std::getenv("PATH");
+  const std::string saved_path = old_path != nullptr ? old_path : "";
+  setenv("PATH", (bin.path() + ":" + saved_path).c_str(), 1);
+  OpenInBrowser(address);
+  setenv("PATH", saved_path.c_str(), 1);
+
+  std::string seen;
+  for (int i = 0; i < 500 && seen.empty(); ++i) {
+    seen = login_test::ReadFile(record);
+    if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(seen, "1\n" + address + "\n");
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 // The check as the fifth step of the login window's set-up.
