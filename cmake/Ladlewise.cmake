@@ -14,8 +14,10 @@ function(ladlewise_folder_library name)
   endif()
 endfunction()
 
-# ladlewise_test_folder(LABEL DEPS ...): one test executable per *_test.cpp in
-# the folder, each registered with CTest under the label.
+# ladlewise_test_folder(LABEL DEPS ... [ENV NAME=VALUE]): one test executable
+# per *_test.cpp in the folder, each registered with CTest under the label.
+# gtest_discover_tests passes its properties on as a flat list, so ENV holds
+# one variable at most; the test mains default QT_QPA_PLATFORM to offscreen.
 function(ladlewise_test_folder label)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
