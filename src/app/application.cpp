@@ -84,8 +84,14 @@ void Application::CreateMainWindow() {
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
   BindTray(game.window, game.session);
-  game.window.on_destroy = [this] {
+  game.window.on_destroy = [this, &game] {
     if (hooks_.log_out) hooks_.log_out();
+    // The window's timers and requests end with it: a start still waiting
+    // or retrying (nested anywhere below this handler) returns, so the
+    // message loop can end.
+    game.window.时钟1.SetPeriod(0);
+    game.window.时钟2.SetPeriod(0);
+    game.channels.EndAll();
   };
   game.window.on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(game.window);

@@ -26,6 +26,10 @@ struct MainChannels {
   RequestChannel 给好友打扫垃圾;
   RequestChannel 自己扫垃圾;
   RequestChannel 蹭饭;
+
+  // Ends every channel (see RequestChannel::End): when the main window is
+  // destroyed, no start may go on retrying.
+  void EndAll();
 };
 
 }  // namespace protocol

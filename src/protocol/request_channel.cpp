@@ -47,6 +47,11 @@ RequestChannel::~RequestChannel() {
 
 void RequestChannel::Close() { socket_->Close(); }
 
+void RequestChannel::End() {
+  Flag() = kEnded;
+  Close();
+}
+
 void RequestChannel::StartRequest() {
   for (;;) {
     if (traits_.close_first) Close();
@@ -65,9 +70,11 @@ void RequestChannel::StartRequest() {
       return;
     }
 
-    const bool done =
-        platform::PumpUntil([this] { return Flag() == app::kDone; }, traits_.wait_limit_ms);
-    if (done) {
+    // The wait also ends when the flag holds a third value: the requests
+    // have been ended (the main window is going), and a start that went on
+    // retrying would keep the program alive with no window left.
+    platform::PumpUntil([this] { return Flag() != app::kPending; }, traits_.wait_limit_ms);
+    if (Flag() == app::kDone) {
       // The reply has started to arrive; its handler closes the channel.
       if (button_) button_->SetEnabled(true);
       return;

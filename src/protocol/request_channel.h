@@ -57,6 +57,12 @@ class RequestChannel {
 
   void Close();
 
+  // Ends the channel for good: the flag takes a value that is neither
+  // "未完成" nor "完成", so a start waiting on it (however deeply nested)
+  // returns, and the socket is closed. For the end of the session.
+  void End();
+  static constexpr const char* kEnded = "";
+
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }

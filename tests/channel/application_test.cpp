@@ -76,6 +76,38 @@ TEST_F(ApplicationTest, DestroyingTheMainWindowLogsOutOnceAndEndsWhenNoWindowIsL
   EXPECT_TRUE(application.game().session.server_host.empty());
 }
 
+TEST_F(ApplicationTest, ClosingTheMainWindowEndsARefreshThatKeepsRetrying) {
+  // Nothing answers on the game port: the refresh retries at every wait
+  // limit until the window that started it goes.
+  settings_.server_port = 1;
+  app::Application application(settings_, CountingHooks(), http_);
+  application.Start();
+  app::Game& game = application.game();
+  application.login_window().Destroy();
+  game.window.Show();
+
+  platform::Timer close("close");
+  close.on_tick = [&] {
+    close.SetPeriod(0);
+    game.window.RequestClose();
+  };
+  close.SetPeriod(6000);  // three attempts in
+  platform::Timer guard("guard");
+  guard.on_tick = [&] {
+    guard.SetPeriod(0);
+    ADD_FAILURE() << "the refresh went on retrying after the window was destroyed";
+    game.session.刷自己超时 = "guard";
+  };
+  guard.SetPeriod(60000);
+
+  game.window.按钮2.Click();
+
+  EXPECT_TRUE(game.window.destroyed());
+  EXPECT_TRUE(application.finished());
+  EXPECT_GE(game.channels.刷自己.attempts(), 2);
+  EXPECT_EQ(log_outs_, 1);
+}
+
 TEST_F(ApplicationTest, MinimisingHidesInTheTrayAndADoubleClickRestoresCentred) {
   app::Application application(settings_, CountingHooks(), http_);
   application.Start();

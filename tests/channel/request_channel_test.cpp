@@ -219,6 +219,28 @@ TEST_F(RequestChannelTest, SecondStartDuringTheFirstOnesWaitTakesTheChannelOver)
   EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 2u);
 }
 
+TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
+  auto& channel = game_->channels.刷自己;
+  Own(channel, RefreshBody());
+  world_.SetFault(RequestKind::k刷自己, Fault::NoReply());
+  platform::Timer end("end");
+  end.on_tick = [&] {
+    end.SetPeriod(0);
+    game_->channels.EndAll();
+  };
+  end.SetPeriod(500);  // a quarter into the first wait
+
+  const auto start = std::chrono::steady_clock::now();
+  channel.StartRequest();
+  const double elapsed_ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start).count() * kScale;
+
+  EXPECT_EQ(channel.attempts(), 1);
+  EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
+  EXPECT_EQ(game_->session.刷自己超时, "");
+  EXPECT_EQ(game_->session.菜谱超时, "");
+}
+
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
   sim::TestWorld world;
