@@ -256,6 +256,13 @@ TEST_F(OwnRefreshTest, ShowsTheReplyAndKeepsWhatItMustKeep) {
        {},
        nullptr,
        {{SESSION(待添加ID), "1"}, {SESSION(待添加数量), "50"}, {Label("标签22"), "开水白菜"}}},
+      {"portions 60, 80, 60: slot 3 ties slot 1, which stays",
+       [](RestaurantState& s) {
+         s.dishes = {{{1, 60}, {2, 80}, {4, 60}}};
+       },
+       {},
+       nullptr,
+       {{SESSION(待添加ID), "1"}, {SESSION(待添加数量), "60"}}},
       {"a TAB in td ends the slots",
        [](RestaurantState& s) { s.SetText("td", "8,11,9,22,10,33\t1,2,3,4"); },
        {},
@@ -464,6 +471,23 @@ TEST_F(OwnRefreshTest, SeededWorldIsShownAsItsStateSays) {
   EXPECT_EQ(game_->window.超级列表框2.RowCount(), static_cast<int>(seeded.staff.size()));
   EXPECT_EQ(game_->session.最少剩余, std::to_string(seeded.figures[2]));
   EXPECT_EQ(garbage_, seeded.garbage);
+}
+
+// Seeded worlds leave both kinds of garbage for the upkeep: counted items
+// (a one-byte first field and a count) and placed ones (an id of 11 bytes
+// or more, then X and Y).
+TEST(SeededRestaurantTest, GarbageHoldsCountedAndPlacedItems) {
+  bool counted = false;
+  bool placed = false;
+  for (uint64_t seed = 2; seed < 60; ++seed) {
+    for (const std::string& item : platform::Split(sim::SeededRestaurant(seed).garbage, "~")) {
+      const std::vector<std::string> f = platform::Split(item, ",");
+      counted = counted || (f.size() == 2 && f[0].size() <= 1 && platform::ToInt64(f[1]) >= 1);
+      placed = placed || (f.size() == 3 && f[0].size() > 10);
+    }
+  }
+  EXPECT_TRUE(counted);
+  EXPECT_TRUE(placed);
 }
 
 }  // namespace
