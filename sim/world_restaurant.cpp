@@ -114,6 +114,11 @@ RestaurantState SeededRestaurant(uint64_t seed) {
   for (int64_t n = between(0, 2); n > 0; --n) {
     s.garbage += "1," + std::to_string(between(1, 3)) + "~";
   }
+  // Placed garbage: an id of 11 digits, then its X and Y.
+  for (int64_t n = between(0, 1); n > 0; --n) {
+    s.garbage += std::to_string(between(10000000000, 99999999999)) + "," +
+                 std::to_string(between(0, 20)) + "," + std::to_string(between(0, 20)) + "~";
+  }
   return s;
 }
 
