@@ -144,6 +144,9 @@ std::string CookieStore::CookieText(std::string_view host) {
     std::string domain = AsciiLower(fields[0]);
     if (domain.starts_with('.')) domain.erase(0, 1);
     const bool tail_match = fields[1] == "TRUE";
+    // "http://host" asks for the path "/": a cookie kept for a deeper path
+    // ("/sub", the default of a response to "/sub/set") is not one of its.
+    if (fields[2] != "/") continue;
     const bool secure = fields[3] == "TRUE";
     const int64_t expires = platform::ToInt64(fields[4]);
     if (secure || (expires != 0 && expires < now)) continue;

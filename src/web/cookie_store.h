@@ -33,8 +33,8 @@ class CookieStore {
   void Store(std::string_view host, std::string_view name, std::string_view data);
 
   // The cookies the store would send to "http://" + host (a normalised host,
-  // see CookieHost), as "n1=v1; n2=v2": domain matches, not expired, not
-  // secure. Empty when there is none.
+  // see CookieHost), as "n1=v1; n2=v2": domain matches, path "/", not
+  // expired, not secure. Empty when there is none.
   std::string CookieText(std::string_view host);
 
  private:

@@ -285,6 +285,11 @@ TEST_F(HttpClientTest, WorkerFilesResponseCookiesForTheWholeHost) {
   EXPECT_NE(echo.find("w=1"), std::string::npos) << echo;
   EXPECT_EQ(echo.find("i=1"), std::string::npos) << echo;
   EXPECT_EQ(echo.find("big=1"), std::string::npos) << echo;
+  // Read back for "http://host" itself: a cookie kept for "/sub" only is
+  // not one of them.
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "w"), "1");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "i"), "");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "big"), "");
 }
 
 TEST_F(HttpClientTest, MethodsEachFormSends) {
