@@ -24,7 +24,8 @@ int main() {
   texts.reserve(kLines);
   std::size_t text_bytes = 0;
   for (int i = 0; i < kLines; ++i) {
-    texts.push_back("扫垃圾成功！  经验+10  好友" + std::to_string(100000 + i) + "2026年12月20日9时5分");
+    texts.push_back("扫垃圾成功！  经验+10  好友" + std::to_string(100000 + i) +
+                    "2026年12月20日9时5分");
     text_bytes += texts.back().size();
   }
 

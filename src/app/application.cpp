@@ -85,13 +85,14 @@ void Application::CreateMainWindow() {
   BindMainWindow(game, *operations_);
   BindTray(game.window, game.session);
   game.window.on_destroy = [this, &game] {
-    if (hooks_.log_out) hooks_.log_out();
-    // The window's timers and requests end with it: a start still waiting
-    // or retrying (nested anywhere below this handler) returns, so the
-    // message loop can end.
+    // The window's timers and requests end with it, before the logout pumps
+    // events: no tick can start a request any more, and a start still
+    // waiting or retrying (nested anywhere below this handler) returns, so
+    // the message loop can end.
     game.window.时钟1.SetPeriod(0);
     game.window.时钟2.SetPeriod(0);
     game.channels.EndAll();
+    if (hooks_.log_out) hooks_.log_out();
   };
   game.window.on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(game.window);

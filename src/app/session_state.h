@@ -67,13 +67,13 @@ struct SessionState {
   std::string 农场作物超时;
 
   // Program-wide values.
-  std::string server_host;        // set when the main window is created
-  std::string purchase_dish_id;   // the buy-ingredients window's dish
+  std::string server_host;             // set when the main window is created
+  std::string purchase_dish_id;        // the buy-ingredients window's dish
   std::vector<std::string> DishTable;  // entry n-1 is dish id n
-  std::string refresh_reply;      // 刷自己
-  std::string visit_reply;        // 读好友
-  std::string pengyou_list_reply;  // 刷好友1 (校友)
-  std::string qzone_list_reply;    // 刷好友2 (空间)
+  std::string refresh_reply;           // 刷自己
+  std::string visit_reply;             // 读好友
+  std::string pengyou_list_reply;      // 刷好友1 (校友)
+  std::string qzone_list_reply;        // 刷好友2 (空间)
 
   // Exit clean-up: releases the program-wide values.
   void ReleaseProgramValues();

@@ -9,7 +9,7 @@
 namespace app {
 
 struct Settings {
-  std::string server_host;         // game server, used with server_port
+  std::string server_host;  // game server, used with server_port
   uint16_t server_port = 443;
   std::string logout_host;         // social site's logout page, host[:port]
   std::string login_service_host;  // web login service, host[:port]

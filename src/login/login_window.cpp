@@ -59,7 +59,8 @@ void ChooseAccount(LoginWindow& window, const SavedAccounts& accounts) {
 void BindLoginWindow(LoginWindow& w, LoginFlow& flow, SavedAccounts& accounts,
                      std::function<void()> destroy_main_window) {
   w.按钮1.on_click = [&flow] { flow.Login(); };
-  w.画板1.on_click = [&flow] { flow.LoadCaptchaOnWorker(); };
+  // A left press on the picture (not the release) loads a new captcha.
+  w.画板1.on_press = [&flow] { flow.LoadCaptchaOnWorker(); };
   w.组合框1.on_choose = [&w, &accounts] { ChooseAccount(w, accounts); };
   // The list keeps its items until the next start: only the store empties.
   w.按钮3.on_click = [&accounts] { accounts.Clear(); };

@@ -157,6 +157,8 @@ class PictureBox : public Control {
   const std::string& image() const { return image_; }
   void SetImage(std::string bytes);
   std::function<void()> on_click;
+  // A left mouse button pressed over the picture (before its release).
+  std::function<void()> on_press;
 
  private:
   std::string image_;

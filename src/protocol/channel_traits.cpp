@@ -13,6 +13,7 @@ constexpr ReplyKind kAcc = ReplyKind::kAccumulating;
 
 // name, window, flag, kind, buffer, data wait, wait limit, close, pause,
 // button, selection, 垃圾类型, peer close, service, command, site
+// clang-format off
 const std::array<ChannelTraits, 17> kChannels = {{
     {"刷自己", "M", &S::刷自己超时, kAcc, &S::refresh_reply, 200, 2000, false, false, "按钮2",
      nullptr, "自己", false, 1, 2, SiteRule::kTwo},
@@ -49,6 +50,7 @@ const std::array<ChannelTraits, 17> kChannels = {{
     {"农场作物", "B", &S::农场作物超时, kSingle, nullptr, 20, 2000, false, true, "农场作物1",
      nullptr, nullptr, false, 1, 49, SiteRule::kOne},
 }};
+// clang-format on
 
 }  // namespace
 

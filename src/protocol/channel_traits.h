@@ -19,10 +19,10 @@ enum class ReplyKind {
 
 // How the site byte follows the session at the moment the frame is built.
 enum class SiteRule {
-  kOne,         // always 1
-  kTwo,         // always 2
-  kByType,      // 1 when 类型 is "空间", else 2
-  kByGarbage,   // 2 when 垃圾类型 is "自己"; else as kByType
+  kOne,        // always 1
+  kTwo,        // always 2
+  kByType,     // 1 when 类型 is "空间", else 2
+  kByGarbage,  // 2 when 垃圾类型 is "自己"; else as kByType
 };
 
 struct ChannelTraits {
@@ -33,10 +33,10 @@ struct ChannelTraits {
   std::string app::SessionState::*buffer;  // accumulating channels only
   int data_wait_ms;
   int wait_limit_ms;
-  bool close_first;        // close the channel before each attempt
-  bool pause_first;        // pause 1 s before each attempt
-  const char* button;      // disabled while pending, or nullptr
-  const char* selection;   // list that must have a current row, or nullptr
+  bool close_first;           // close the channel before each attempt
+  bool pause_first;           // pause 1 s before each attempt
+  const char* button;         // disabled while pending, or nullptr
+  const char* selection;      // list that must have a current row, or nullptr
   const char* garbage_owner;  // written to 垃圾类型 at the start, or nullptr
   bool handles_peer_close;
   uint8_t service;

@@ -26,8 +26,8 @@ MainChannels::MainChannels(app::SessionState& session, const app::Settings& sett
 
 void MainChannels::EndAll() {
   for (RequestChannel* channel :
-       {&刷自己, &读好友, &刷好友1, &刷好友2, &菜谱, &好友市场, &雇佣好友, &安排工作, &补充,
-        &解除, &加食材, &公共扫垃圾, &给好友打扫垃圾, &自己扫垃圾, &蹭饭}) {
+       {&刷自己, &读好友, &刷好友1, &刷好友2, &菜谱, &好友市场, &雇佣好友, &安排工作, &补充, &解除,
+        &加食材, &公共扫垃圾, &给好友打扫垃圾, &自己扫垃圾, &蹭饭}) {
     channel->End();
   }
 }

@@ -33,7 +33,7 @@ struct FrameInput {
   std::string qq;           // 我的求求, decimal text
   std::string session_key;  // 加密
   std::string signing_key;
-  int64_t timestamp = 0;    // EpochSeconds of the moment the frame is built
+  int64_t timestamp = 0;  // EpochSeconds of the moment the frame is built
 };
 
 // The complete frame. A QQ number or timestamp text that is no number goes

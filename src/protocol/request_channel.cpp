@@ -48,14 +48,17 @@ RequestChannel::~RequestChannel() {
 void RequestChannel::Close() { socket_->Close(); }
 
 void RequestChannel::End() {
+  ended_ = true;
   Flag() = kEnded;
   Close();
 }
 
 void RequestChannel::StartRequest() {
   for (;;) {
+    if (ended_) return;
     if (traits_.close_first) Close();
     if (traits_.pause_first) platform::PumpWait(1000000);
+    if (ended_) return;  // ended during the pause
     if (traits_.selection && (!selection_ || selection_->current_row() == -1)) return;
     if (button_) button_->SetEnabled(false);
     if (traits_.garbage_owner) session_.垃圾类型 = traits_.garbage_owner;

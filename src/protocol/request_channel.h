@@ -59,7 +59,8 @@ class RequestChannel {
 
   // Ends the channel for good: the flag takes a value that is neither
   // "未完成" nor "完成", so a start waiting on it (however deeply nested)
-  // returns, and the socket is closed. For the end of the session.
+  // returns, the socket is closed, and every later start returns at once.
+  // For the end of the session.
   void End();
   static constexpr const char* kEnded = "";
 
@@ -85,6 +86,7 @@ class RequestChannel {
   // not lost.
   std::string raw_reply_;
   int attempts_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace protocol

@@ -91,8 +91,9 @@ TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
 
   const auto start = std::chrono::steady_clock::now();
   channel.StartRequest();
-  const double elapsed_ms = std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start).count() * kScale;
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
+      kScale;
 
   EXPECT_EQ(channel.attempts(), 4);
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 4u);
@@ -179,14 +180,15 @@ TEST_F(RequestChannelTest, UnresolvableHostGivesUpAtOnceWithTheButtonDisabled) {
 }
 
 TEST_F(RequestChannelTest, MissingSelectedRowReturnsAfterThePauseWithoutTouchingTheFlag) {
-  for (protocol::RequestChannel* channel :
-       {&game_->channels.补充, &game_->channels.解除, &game_->channels.雇佣好友,
-        &game_->channels.安排工作}) {
+  for (protocol::RequestChannel* channel : {&game_->channels.补充, &game_->channels.解除,
+                                            &game_->channels.雇佣好友, &game_->channels.安排工作}) {
     const std::string before = game_->session.*(channel->traits().flag);
     const auto start = std::chrono::steady_clock::now();
     channel->StartRequest();
-    const double elapsed_ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start).count() * kScale;
+    const double elapsed_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() *
+        kScale;
     EXPECT_EQ(game_->session.*(channel->traits().flag), before) << channel->name();
     EXPECT_EQ(channel->attempts(), 0) << channel->name();
     EXPECT_GE(elapsed_ms, 1000 - 100) << channel->name();
@@ -232,13 +234,19 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
 
   const auto start = std::chrono::steady_clock::now();
   channel.StartRequest();
-  const double elapsed_ms = std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start).count() * kScale;
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
+      kScale;
 
   EXPECT_EQ(channel.attempts(), 1);
   EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
   EXPECT_EQ(game_->session.刷自己超时, "");
   EXPECT_EQ(game_->session.菜谱超时, "");
+
+  // Ended for good: a later start sends nothing.
+  game_->channels.菜谱.StartRequest();
+  EXPECT_EQ(game_->channels.菜谱.attempts(), 0);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
 }
 
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {

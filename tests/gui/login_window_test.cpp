@@ -96,6 +96,9 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   }
   EXPECT_FALSE(Widget<QCheckBox>("选择框1")->isChecked());
   EXPECT_EQ(Widget<QLineEdit>("编辑框QQ密码")->echoMode(), QLineEdit::Password);
+  Widget<QLineEdit>("编辑框QQ密码")->setText("abc");
+  EXPECT_EQ(Widget<QLineEdit>("编辑框QQ密码")->displayText(), "***");
+  Widget<QLineEdit>("编辑框QQ密码")->clear();
   EXPECT_TRUE(Widget<QComboBox>("组合框1")->isEditable());
   // The banner across the top and the first captcha are real pictures.
   const QPixmap banner = Widget<QLabel>("画板2")->pixmap();
@@ -109,7 +112,10 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
 
 TEST_F(LoginWindowGui, PressingTheCaptchaLoadsANewOne) {
   const std::string before = application_->login_window().画板1.image();
-  QTest::mouseClick(Widget<QLabel>("画板1"), Qt::LeftButton);
+  // The press alone loads it, before any release.
+  QTest::mousePress(Widget<QLabel>("画板1"), Qt::LeftButton);
+  EXPECT_EQ(world_.login().captcha_requests(), 2);
+  QTest::mouseRelease(Widget<QLabel>("画板1"), Qt::LeftButton);
   EXPECT_EQ(world_.login().captcha_requests(), 2);
   EXPECT_NE(application_->login_window().画板1.image(), before);
   EXPECT_FALSE(Widget<QLabel>("画板1")->pixmap().isNull());

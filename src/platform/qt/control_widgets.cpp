@@ -27,15 +27,20 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 // A left click (press and release inside) on a widget that has no click
-// signal of its own: labels and pictures.
+// signal of its own: labels and pictures. With `on_press`, the press itself
+// is reported as well.
 class ClickFilter : public QObject {
  public:
-  ClickFilter(QWidget* widget, std::function<void()> on_click)
-      : QObject(widget), on_click_(std::move(on_click)) {
+  ClickFilter(QWidget* widget, std::function<void()> on_click,
+              std::function<void()> on_press = nullptr)
+      : QObject(widget), on_click_(std::move(on_click)), on_press_(std::move(on_press)) {
     widget->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && on_press_) {
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) on_press_();
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const auto* widget = static_cast<QWidget*>(watched);
@@ -49,6 +54,7 @@ class ClickFilter : public QObject {
 
  private:
   std::function<void()> on_click_;
+  std::function<void()> on_press_;
 };
 
 // Calls a slot through a copy: a handler may rebind its own slot, and runs
@@ -92,7 +98,11 @@ QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent
     widget->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), widget));
   }
-  if (box.password) widget->setEchoMode(QLineEdit::Password);
+  if (box.password) {
+    widget->setEchoMode(QLineEdit::Password);
+    // Typed passwords show as "*", not the style's bullet.
+    widget->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
+  }
   QObject::connect(widget, &QLineEdit::textEdited, widget,
                    [&view, &box, widget](const QString& text) {
                      if (!view.live()) return;
@@ -174,9 +184,14 @@ QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* 
   auto* widget = new QLabel(parent);
   widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ShowImage(widget, box.image());
-  new ClickFilter(widget, [&view, &box] {
-    if (view.live()) Run(box.on_click);
-  });
+  new ClickFilter(
+      widget,
+      [&view, &box] {
+        if (view.live()) Run(box.on_click);
+      },
+      [&view, &box] {
+        if (view.live()) Run(box.on_press);
+      });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kImage) ShowImage(widget, box.image());
   });
