@@ -20,6 +20,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
+#include "support/practice_client.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class OwnRefreshTest : public testing::Test {
 
   void TearDown() override {
     // Every frame the client sent passed the practice world's checker.
-    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
 
@@ -107,13 +108,7 @@ class OwnRefreshTest : public testing::Test {
   void NewClient() {
     ops_.reset();
     game_.reset();
-    app::Settings settings = app::Settings::Defaults();
-    settings.server_port = world_.port();
-    game_ = std::make_unique<app::Game>(settings);
-    game_->session.server_host = "127.0.0.1";
-    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
-    game_->session.加密 = "@AbCdEfGhI";
-    restaurant::BuildDishTable(game_->session);
+    game_ = test_support::SignedInGame(world_);
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);
     handled_ = 0;

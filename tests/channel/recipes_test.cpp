@@ -17,6 +17,7 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
+#include "support/practice_client.h"
 
 namespace {
 
@@ -29,19 +30,13 @@ class RecipesTest : public testing::Test {
     // The scaled wait limit (200 ms) holds on a loaded machine.
     platform::SetTimeScale(10);
     restaurant_ = sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
-    app::Settings settings = app::Settings::Defaults();
-    settings.server_port = world_.port();
-    game_ = std::make_unique<app::Game>(settings);
-    game_->session.server_host = "127.0.0.1";
-    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
-    game_->session.加密 = "@AbCdEfGhI";
-    restaurant::BuildDishTable(game_->session);
+    game_ = test_support::SignedInGame(world_);
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);
   }
 
   void TearDown() override {
-    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
 

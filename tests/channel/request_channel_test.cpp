@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "ladlewise_sim/test_world.h"
 #include "platform/pump.h"
+#include "support/practice_client.h"
 
 namespace {
 
@@ -23,17 +24,12 @@ class RequestChannelTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetTimeScale(kScale);
-    app::Settings settings = app::Settings::Defaults();
-    settings.server_port = world_.port();
-    game_ = std::make_unique<app::Game>(settings);
-    game_->session.server_host = "127.0.0.1";
-    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
-    game_->session.加密 = "@AbCdEfGhI";
+    game_ = test_support::SignedInGame(world_);
   }
 
   void TearDown() override {
     // Every frame the client sent passed the practice world's checker.
-    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
 

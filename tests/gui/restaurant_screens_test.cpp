@@ -21,6 +21,7 @@
 #include "platform/qt/renderer_access.h"
 #include "restaurant/dish_table.h"
 #include "support/gui_support.h"
+#include "support/practice_client.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ class RestaurantScreens : public testing::Test {
                    {"90001", 0, 21600, -50, "阿福", 1}};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
-    app::Settings settings = app::Settings::Defaults();
-    settings.server_port = world_.port();
-    game_ = std::make_unique<app::Game>(settings);
-    game_->session.server_host = "127.0.0.1";
-    game_->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
-    game_->session.加密 = "@AbCdEfGhI";
-    restaurant::BuildDishTable(game_->session);
+    game_ = test_support::SignedInGame(world_);
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);
     ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
@@ -58,7 +53,7 @@ class RestaurantScreens : public testing::Test {
   void TearDown() override {
     rendered_.reset();
     gui_test::ProcessEvents();
-    for (const auto& v : world_.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+    test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
 
