@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "login_service.h"
+#include "platform/png.h"
 
 namespace sim {
 
@@ -66,60 +67,6 @@ const Glyph* FindGlyph(char c) {
   return nullptr;
 }
 
-uint32_t Crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (const char b : bytes) c = table[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t Adler32(std::string_view bytes) {
-  uint32_t a = 1, b = 0;
-  for (const char c : bytes) {
-    a = (a + static_cast<uint8_t>(c)) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void PutChunk(std::string& png, std::string_view type, std::string_view data) {
-  PutU32(png, static_cast<uint32_t>(data.size()));
-  std::string typed(type);
-  typed.append(data);
-  png += typed;
-  PutU32(png, Crc32(typed));
-}
-
-std::string StoredZlib(std::string_view raw) {
-  std::string z = "\x78\x01";
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);  // BFINAL, BTYPE 00
-    z.push_back(static_cast<char>(n & 0xFF));
-    z.push_back(static_cast<char>(n >> 8));
-    z.push_back(static_cast<char>(~n & 0xFF));
-    z.push_back(static_cast<char>((~n >> 8) & 0xFF));
-    z.append(raw.substr(pos, n));
-    pos += n;
-  } while (pos < raw.size());
-  PutU32(z, Adler32(raw));
-  return z;
-}
-
 }  // namespace
 
 std::string CaptchaPng(std::string_view code, std::mt19937_64& random) {
@@ -152,22 +99,10 @@ std::string CaptchaPng(std::string_view code, std::mt19937_64& random) {
     x0 += kGlyphWidth + kGlyphGap;
   }
 
-  std::string raw;
-  raw.reserve(kHeight * (kWidth + 1));
-  for (const auto& row : grey) {
-    raw.push_back(0);  // filter: none
-    raw.append(reinterpret_cast<const char*>(row.data()), row.size());
-  }
-  std::string header;
-  PutU32(header, kWidth);
-  PutU32(header, kHeight);
-  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
-
-  std::string png = "\x89PNG\r\n\x1a\n";
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", StoredZlib(raw));
-  PutChunk(png, "IEND", "");
-  return png;
+  std::string pixels;
+  pixels.reserve(kHeight * kWidth);
+  for (const auto& row : grey) pixels.append(reinterpret_cast<const char*>(row.data()), row.size());
+  return platform::EncodePng(kWidth, kHeight, platform::PngColour::kGrey, pixels);
 }
 
 }  // namespace sim
