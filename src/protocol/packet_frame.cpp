@@ -10,7 +10,9 @@ int64_t EpochSeconds() { return platform::EpochSecondsNow(); }
 std::string Md5Hex(std::string_view bytes) { return platform::Md5HexUpper(bytes); }
 
 std::string RequestSignature(int64_t ts, std::string_view signing_key) {
-  const std::string decimal = std::to_string(ts < 0 ? -ts : ts);
+  // The magnitude in 64 unsigned bits: -ts overflows for the least int64.
+  const uint64_t magnitude = ts < 0 ? 0 - static_cast<uint64_t>(ts) : static_cast<uint64_t>(ts);
+  const std::string decimal = std::to_string(magnitude);
   const std::size_t drop = static_cast<std::size_t>(decimal.back() - '0');
   const std::string_view tail = drop < signing_key.size() ? signing_key.substr(drop) : "";
   std::string digest = Md5Hex(decimal + std::string(tail));

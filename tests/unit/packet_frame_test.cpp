@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -65,6 +67,8 @@ TEST(PacketFrame, SignatureDropsAsManyKeyCharactersAsTheLastDigit) {
       {1284000000, "1284000000" + kKey},
       {1284000007, "1284000007" + kKey.substr(7)},  // the last 25 characters
       {9, "9" + kKey.substr(9)},
+      {-17, "17" + kKey.substr(7)},  // a negative moment signs its magnitude
+      {std::numeric_limits<int64_t>::min(), "9223372036854775808" + kKey.substr(8)},
   };
   for (const Case& c : cases) {
     const std::string signature = protocol::RequestSignature(c.ts, kKey);
