@@ -245,6 +245,51 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
 }
 
+// The own refresh's automatic top-up starts, on success, a refresh of its
+// own inside the outer refresh's reply handler; a handler may also start its
+// own channel again. The nested request's reply must reach it all the same.
+TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
+  struct Case {
+    const char* name;
+    bool via_top_up;  // 刷自己 -> 加食材 -> 刷自己, else 加食材 -> 加食材
+  };
+  for (const Case& c : {Case{"refresh, top-up, refresh", true}, Case{"top-up, top-up", false}}) {
+    SCOPED_TRACE(c.name);
+    game_ = test_support::SignedInGame(world_);
+    auto& refresh = game_->channels.刷自己;
+    auto& top_up = game_->channels.加食材;
+    world_.SetReply(RequestKind::k刷自己, R"({"mz":"x"})");
+    world_.SetReply(RequestKind::k加食材, R"({"coin":1})");
+    refresh.build_body = [this] { return RefreshBody(); };
+    top_up.build_body = [this] { return AddBody(); };
+    protocol::RequestChannel& outer = c.via_top_up ? refresh : top_up;
+    int outer_replies = 0, top_ups = 0;
+    std::string nested_flag;
+    refresh.on_reply = [&](const std::string&) {
+      if (++outer_replies == 1) top_up.StartRequest();
+    };
+    top_up.on_reply = [&](const std::string&) {
+      ++top_ups;
+      if (c.via_top_up ? top_ups == 1 : ++outer_replies == 1) {
+        outer.StartRequest();
+        nested_flag = game_->session.*(outer.traits().flag);
+      }
+    };
+    // Without the nested reply the nested start would retry for ever.
+    platform::Timer guard("guard");
+    guard.on_tick = [&] {
+      guard.SetPeriod(0);
+      game_->channels.EndAll();
+    };
+    guard.SetPeriod(60000);
+
+    outer.StartRequest();
+    EXPECT_TRUE(platform::PumpUntil([&] { return outer_replies >= 2; }, 20000));
+    EXPECT_EQ(nested_flag, "完成");
+    EXPECT_EQ(outer.attempts(), 2);
+  }
+}
+
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
   sim::TestWorld world;

@@ -12,32 +12,11 @@ constexpr int kHostNotFound = 11001;
 
 class QtTcpSocket : public AsyncSocket {
  public:
-  QtTcpSocket() {
-    QObject::connect(&socket_, &QTcpSocket::connected, [this] {
-      if (on_connected) on_connected();
-    });
-    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
-      if (on_data) on_data();
-    });
-    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
-      // A failed attempt is reported as "connected", as the system does;
-      // the send that follows fails silently and the caller's wait runs out.
-      if (attempting_) {
-        attempting_ = false;
-        if (on_connected) on_connected();
-      }
-    });
-    QObject::connect(&socket_, &QTcpSocket::connected, [this] { attempting_ = false; });
-    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
-      if (closing_) return;  // our own close, not the peer's
-      if (on_closed) on_closed();
-    });
-  }
+  QtTcpSocket() { Attach(); }
 
-  ~QtTcpSocket() override {
-    closing_ = true;
-    socket_.abort();
-  }
+  // owner_ takes every QTcpSocket with it; what they report while they go
+  // is no longer this socket's.
+  ~QtTcpSocket() override { socket_ = nullptr; }
 
   bool Connect(const std::string& host, uint16_t port) override {
     Close();
@@ -59,40 +38,89 @@ class QtTcpSocket : public AsyncSocket {
         return false;
       }
     }
+    // Every connection gets a QTcpSocket of its own. Qt never emits
+    // readyRead again while a socket's readyRead handler runs, and the reply
+    // handlers pump events for long: a request started inside one of them on
+    // this same socket (the own refresh that a top-up starts while the outer
+    // refresh's reply is still being handled) would never hear its reply.
+    Retire();
+    Attach();
     last_error_ = kWouldBlock;
     attempting_ = true;
-    socket_.connectToHost(address, port);
+    socket_->connectToHost(address, port);
     return true;
   }
 
   int LastError() const override { return last_error_; }
 
   bool Send(const std::string& bytes) override {
-    if (socket_.state() != QAbstractSocket::ConnectedState) return false;
-    const qint64 written = socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    socket_.flush();
+    if (socket_->state() != QAbstractSocket::ConnectedState) return false;
+    const qint64 written = socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket_->flush();
     return written == static_cast<qint64>(bytes.size());
   }
 
   std::string Fetch() override {
-    const QByteArray data = socket_.readAll();
+    const QByteArray data = socket_->readAll();
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
   }
 
   void Close() override {
     attempting_ = false;
     closing_ = true;
-    socket_.abort();
+    socket_->abort();
     closing_ = false;
   }
 
-  bool IsOpen() const override { return socket_.state() != QAbstractSocket::UnconnectedState; }
+  bool IsOpen() const override { return socket_->state() != QAbstractSocket::UnconnectedState; }
 
  private:
-  QTcpSocket socket_;
+  // Events count only while they come from the current connection's
+  // QTcpSocket; a retired one may still report its own abort.
+  void Attach() {
+    QTcpSocket* socket = new QTcpSocket(&owner_);
+    socket_ = socket;
+    QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] {
+      if (socket != socket_) return;
+      attempting_ = false;
+      if (on_connected) on_connected();
+    });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+      if (socket == socket_ && on_data) on_data();
+    });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                     [this, socket](QAbstractSocket::SocketError) {
+                       // A failed attempt is reported as "connected", as the
+                       // system does; the send that follows fails silently
+                       // and the caller's wait runs out.
+                       if (socket == socket_ && attempting_) {
+                         attempting_ = false;
+                         if (on_connected) on_connected();
+                       }
+                     });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+      if (socket != socket_ || closing_) return;  // our own close, not the peer's
+      if (on_closed) on_closed();
+    });
+  }
+
+  // Closes the current QTcpSocket and lets it go. One of its handlers may be
+  // running further up the stack, so it is deleted from the event loop once
+  // that handler has returned.
+  void Retire() {
+    QTcpSocket* old = socket_;
+    socket_ = nullptr;
+    old->abort();
+    old->deleteLater();
+  }
+
+  QTcpSocket* socket_ = nullptr;  // the current connection's
   int last_error_ = 0;
   bool attempting_ = false;
   bool closing_ = false;
+  // Parent of every QTcpSocket this socket has used; declared last, so that
+  // it goes first, while the members above are still there.
+  QObject owner_;
 };
 
 }  // namespace
