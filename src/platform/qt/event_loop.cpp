@@ -52,9 +52,9 @@ class QtEventLoop : public EventLoop {
     auto it = timers_.find(id);
     if (it == timers_.end()) return;
     it->second->stop();
-    // The timer may be stopped from inside its own tick: keep the object
-    // until the loop goes away.
-    stopped_.push_back(std::move(it->second));
+    // The timer may be stopped from inside its own tick: it is deleted from
+    // the event loop once that tick has returned.
+    it->second.release()->deleteLater();
     timers_.erase(it);
   }
 
@@ -71,7 +71,6 @@ class QtEventLoop : public EventLoop {
   QTimer wake_;
   int last_id_ = 0;
   std::map<int, std::unique_ptr<QTimer>> timers_;
-  std::vector<std::unique_ptr<QTimer>> stopped_;
 };
 
 }  // namespace
