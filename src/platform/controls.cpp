@@ -109,13 +109,13 @@ void ListView::SetCell(int row, int column, std::string text) {
 
 int ListView::AddRow(std::string first) {
   if (newest_first_) {
-    // Appending below the oldest row would mean inserting at the front of
-    // the store; the log never does it, other lists never are newest-first.
-    rows_.insert(rows_.begin(), std::vector<std::string>{});
-    Notify(Change::kRowsAboutToInsert, RowCount() - 1);
-    rows_.front().push_back(std::move(first));
-    Notify(Change::kRowsInserted, RowCount() - 1);
-    return RowCount() - 1;
+    // Below the oldest row is the front of the store: linear, but the log
+    // only ever inserts at the top.
+    const int row = RowCount();
+    Notify(Change::kRowsAboutToInsert, row);
+    rows_.insert(rows_.begin(), std::vector<std::string>{std::move(first)});
+    Notify(Change::kRowsInserted, row);
+    return row;
   }
   const int row = RowCount();
   Notify(Change::kRowsAboutToInsert, row);
