@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace {
+
+std::vector<std::string> Column0(const platform::ListView& list) {
+  std::vector<std::string> out;
+  for (int row = 0; row < list.RowCount(); ++row) out.push_back(list.Cell(row, 0));
+  return out;
+}
+
+TEST(ListView, NewestFirstAndPlainListsShowTheSameRowsInTheSameOrder) {
+  for (bool newest_first : {false, true}) {
+    platform::ListView list("list", newest_first);
+    std::vector<std::pair<platform::Change, int>> seen;
+    list.observer = [&](platform::Control& c, platform::Change change, int row, int) {
+      const auto& l = static_cast<platform::ListView&>(c);
+      // "About to" comes before the store changes, as a view model needs.
+      if (change == platform::Change::kRowsAboutToInsert) seen.push_back({change, l.RowCount()});
+      if (change == platform::Change::kRowsInserted) seen.push_back({change, row});
+    };
+    list.InsertTop("b");
+    list.InsertTop("a");
+    list.AddRow("c");
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "c"})) << newest_first;
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[4].second, 2) << "row count before the append";
+    EXPECT_EQ(seen[5].second, 2) << "the appended row's index";
+
+    list.SetCell(2, 3, "x");
+    EXPECT_EQ(list.Cell(2, 3), "x");
+    EXPECT_EQ(list.Cell(2, 1), "");
+    EXPECT_EQ(list.Cell(3, 0), "") << "no such row";
+    EXPECT_EQ(list.Cell(-1, 0), "");
+  }
+}
+
+TEST(ListView, CurrentRowFollowsItsRowAndResetsWithTheRows) {
+  platform::ListView list("list");
+  list.AddRow("a");
+  list.AddRow("b");
+  list.SetCurrentRow(1);
+  list.InsertTop("z");
+  EXPECT_EQ(list.current_row(), 2);
+  EXPECT_EQ(list.Cell(list.current_row(), 0), "b");
+  list.SetCurrentRow(7);
+  EXPECT_EQ(list.current_row(), -1) << "a row that does not exist selects none";
+  list.SetCurrentRow(0);
+  list.DeleteAllRows();
+  EXPECT_EQ(list.current_row(), -1);
+  EXPECT_EQ(list.RowCount(), 0);
+}
+
+TEST(EditBox, DigitsOnlyRefusesTypedLetters) {
+  platform::EditBox box("box");
+  box.digits_only = true;
+  int changes = 0;
+  box.on_changed = [&] { ++changes; };
+  EXPECT_TRUE(box.Type("120"));
+  EXPECT_FALSE(box.Type("12a"));
+  EXPECT_TRUE(box.Type(""));
+  EXPECT_EQ(box.text(), "");
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
