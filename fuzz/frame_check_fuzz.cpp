@@ -53,6 +53,11 @@ void CheckRawFrame(std::string_view frame) {
   any.signing_key = kSigningKey;
   CheckVerdict(frame, sim::CheckFrame(frame, any));
 
+  sim::CheckContext player;
+  player.signing_key = kSigningKey;
+  player.player_qq = kPlayerQq;
+  CheckVerdict(frame, sim::CheckFrame(frame, player));
+
   sim::CheckContext issued;
   issued.signing_key = kSigningKey;
   issued.sessions.insert({kPlayerQq, kSessionKey});

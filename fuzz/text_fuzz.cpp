@@ -5,9 +5,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <iconv.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -195,6 +197,23 @@ void CheckNumbers(std::string_view text) {
   FUZZ_CHECK(value == ReferenceInt64(text));
   FUZZ_CHECK(platform::ToInt32(text) ==
              static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))));
+  // A staff entry's stamina moment is such a number, shown as a date-time.
+  const std::string moment = platform::DateTimeText(value);
+  FUZZ_CHECK(IsValidUtf8(moment) && moment.find("年") != std::string::npos);
+}
+
+// Percentages are rounded from doubles of any size, NaN and infinities too.
+void CheckRounding(double value) {
+  const int64_t rounded = platform::RoundHalfAway(value);
+  if (std::isnan(value)) {
+    FUZZ_CHECK(rounded == 0);
+  } else if (value >= 0x1p63) {
+    FUZZ_CHECK(rounded == std::numeric_limits<int64_t>::max());
+  } else if (value <= -0x1p63) {
+    FUZZ_CHECK(rounded == std::numeric_limits<int64_t>::min());
+  } else {
+    FUZZ_CHECK(std::fabs(static_cast<double>(rounded) - value) <= 0.5);
+  }
 }
 
 }  // namespace
@@ -218,6 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   const std::string separator = in.ConsumeRandomLengthString(4);
   const std::size_t split_at = in.ConsumeIntegral<uint8_t>();
+  double number;
+  const std::vector<uint8_t> number_bytes = in.ConsumeBytes<uint8_t>(sizeof number);
+  if (number_bytes.size() == sizeof number) {
+    std::memcpy(&number, number_bytes.data(), sizeof number);
+    CheckRounding(number);
+  }
   std::vector<uint8_t> positions = in.ConsumeBytes<uint8_t>(3 * sizeof(std::size_t) + 3);
   const std::string text = in.ConsumeRemainingBytesAsString();
   CheckSplit(text, separator);
