@@ -50,18 +50,27 @@ json_object* Member(json_object* object, const char* key) {
   return value;
 }
 
+// A "\u" escape in the reply can name any character, 00 and those GBK
+// lacks included, long after the channel decoded the bytes: what the
+// parser hands out is kept to the GBK repertoire like every other text.
 std::string Text(json_object* value) {
   if (value == nullptr) return "0";
   if (json_object_is_type(value, json_type_string)) {
-    return std::string(json_object_get_string(value),
-                       static_cast<std::size_t>(json_object_get_string_len(value)));
+    const std::string_view raw(json_object_get_string(value),
+                               static_cast<std::size_t>(json_object_get_string_len(value)));
+    std::string text;
+    text.reserve(raw.size());
+    for (char c : raw) {
+      if (c != '\0') text.push_back(c);
+    }
+    return platform::Utf8ToGbk(text);
   }
-  return json_object_to_json_string_ext(value, kCompact);
+  return platform::Utf8ToGbk(json_object_to_json_string_ext(value, kCompact));
 }
 
 std::string JsonText(json_object* value) {
   if (value == nullptr) return "0";
-  return json_object_to_json_string_ext(value, kCompact);
+  return platform::Utf8ToGbk(json_object_to_json_string_ext(value, kCompact));
 }
 
 bool IsNumber(json_object* value) {

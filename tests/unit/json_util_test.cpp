@@ -1,0 +1,34 @@
+#include "restaurant/json_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using restaurant::json::Document;
+using restaurant::json::MemberJsonText;
+using restaurant::json::MemberText;
+
+TEST(JsonUtil, EscapedCharactersStayInsideTheGbkRepertoire) {
+  struct Case {
+    const char* reply;
+    std::string text;
+  };
+  const Case cases[] = {
+      {R"({"mz":"\u5c0f\u5e97"})", "小店"},         // escaped Chinese is kept
+      {R"({"mz":"\ud83d\ude00\u5e97"})", "?店"},    // an emoji has no GBK form
+      {R"({"mz":"a\u0000b"})", "ab"},               // 00 is removed, as from the bytes
+      {R"({"mz":"\ufffd"})", "?"},
+      {R"({"mz":12})", "12"},
+      {R"({"x":1})", "0"},  // missing reads as 0
+  };
+  for (const Case& c : cases) {
+    const Document reply(c.reply);
+    EXPECT_EQ(MemberText(reply.root(), "mz"), c.text) << c.reply;
+  }
+  const Document reply(R"({"epl":"\ud83d\ude00,1\t"})");
+  EXPECT_EQ(MemberJsonText(reply.root(), "epl"), R"("?,1\t")");
+}
+
+}  // namespace
