@@ -13,16 +13,9 @@
 #include "ladlewise_sim/request_table.h"
 #include "platform/text.h"
 #include "protocol/packet_frame.h"
+#include "fuzz_check.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 constexpr char kSigningKey[] = "ladlewise-practice-signing-key-1";
 constexpr uint32_t kPlayerQq = 123456789;

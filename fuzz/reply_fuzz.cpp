@@ -23,16 +23,9 @@
 #include "restaurant/dish_table.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
+#include "fuzz_check.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 // Empty, or the text from its first "{" to its last "}".
 std::string CheckedCutJson(std::string_view text) {

@@ -17,16 +17,9 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "fuzz_check.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 iconv_t to_gbk = reinterpret_cast<iconv_t>(-1);
 iconv_t from_gbk = reinterpret_cast<iconv_t>(-1);
