@@ -57,27 +57,6 @@ json_object* Friend(uint32_t uin, const char* name, int s, int exp, int coin, in
       .Release();
 }
 
-std::string OwnRestaurant(const Request&, World& world) {
-  const int64_t now = World::GameNow();
-  // Staff entry: qq, job, -, seconds worked, stamina-out moment, -, name,
-  // NPC flag; entries end with a TAB.
-  const std::string epl = "10001,2,0,21600," + std::to_string(now + 30000) + ",0,小明,0\t" +
-                          "90001,1,0,10800," + std::to_string(now + 30000) + ",0,阿福,1\t";
-  return Json()
-      .Str("mz", "练习餐厅")
-      .Num("coin", 12345)
-      .Num("le", 12)
-      .Num("cep", 3400)
-      .Num("uep", 5000)
-      .Num("s", 1)
-      .Num("tn", 1800)
-      .Str("td", "3,120,5,80,-1,0")
-      .Str("sf", "7,3,25~")
-      .Str("epl", epl)
-      .Str("ru", "")
-      .Text();
-}
-
 std::string FriendRestaurant(const Request&, World&) {
   // Holds more ingredients (500) than its least figure (40): no eating.
   return Json().Str("mz", "小明的餐厅").Str("sf", "7,3,40~").Num("tn", 500).Str("ru", "").Text();
@@ -98,12 +77,6 @@ std::string QzoneFriends(const Request&, World&) {
       .Num("totalnum", 2)
       .Add("d", Array({Friend(20001, "小刚", 2, 3000, 5600, 0, 0),
                        Friend(20002, "小丽", 4, 4500, 800, 1, 0)}))
-      .Text();
-}
-
-std::string Recipes(const Request&, World&) {
-  return Json()
-      .Add("d", Array({json_object_new_int(7), json_object_new_int(10), json_object_new_int(12)}))
       .Text();
 }
 
@@ -129,11 +102,9 @@ ReplyFunction Fixed(std::string text) {
 
 void RegisterDefaultReplies(ReplyTable& table) {
   using K = RequestKind;
-  table.SetDefault(K::k刷自己, OwnRestaurant);
   table.SetDefault(K::k读好友, FriendRestaurant);
   table.SetDefault(K::k刷好友1, PengyouFriends);
   table.SetDefault(K::k刷好友2, QzoneFriends);
-  table.SetDefault(K::k菜谱, Recipes);
   table.SetDefault(K::k好友市场, Market);
   table.SetDefault(K::k农场作物, FarmCrops);
   // Success marks the client looks for: "coin" (top-up, purchase), "pr"
