@@ -14,16 +14,20 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   选择夹1.pages = {"基本信息", "其他信息", "挂机设置"};
   Add(选择夹1, {0, 0, 611, 530});
   platform::TabControl* tab = &选择夹1;
+  // Places a control with its caption on one page of the tab control.
+  const auto OnPage = [this, tab](int page) {
+    return [this, tab, page](platform::Control& c, Geometry g, const char* text) {
+      Caption(c, text);
+      Add(c, g, tab, page);
+    };
+  };
 
   // Page coordinates below are relative to the page's client area. The log
   // starts 382 px from the window's top, about 360 px into a page, so every
   // page keeps its controls above that band.
 
   // ---- Page 0 "基本信息" ----
-  auto on0 = [&](platform::Control& c, Geometry g, const char* text) {
-    Caption(c, text);
-    Add(c, g, tab, 0);
-  };
+  const auto on0 = OnPage(0);
   on0(标签1, {8, 8, 68, 18}, "我的餐馆：");
   on0(标签2, {76, 8, 160, 18}, "");
   on0(标签3, {244, 8, 40, 18}, "等级：");
@@ -70,10 +74,7 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   on0(按钮8, {520, 326, 80, 24}, "添加食材");
 
   // ---- Page 1 "其他信息" ----
-  auto on1 = [&](platform::Control& c, Geometry g, const char* text) {
-    Caption(c, text);
-    Add(c, g, tab, 1);
-  };
+  const auto on1 = OnPage(1);
   on1(标签20, {8, 6, 100, 18}, "员工信息");
   超级列表框2.columns = {{"姓名", 70},          {"ID", 0},  {"体力时间", 0}, {"工作剩余时间", 100},
                          {"体力剩余时间", 110}, {"NPC", 0}, {"剩余时间", 0}, {"剩余体力", 0},
@@ -95,10 +96,7 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   on1(按钮9, {548, 56, 56, 24}, "刷新空间");
 
   // ---- Page 2 "挂机设置" ----
-  auto on2 = [&](platform::Control& c, Geometry g, const char* text) {
-    Caption(c, text);
-    Add(c, g, tab, 2);
-  };
+  const auto on2 = OnPage(2);
   on2(分组框2, {4, 6, 597, 52}, "系统设置");
   on2(选择框1, {16, 28, 110, 20}, "是否蹭饭");
   on2(选择框2, {140, 28, 110, 20}, "自动雇佣");
