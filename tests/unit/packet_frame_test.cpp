@@ -31,7 +31,8 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-TEST(PacketFrame, WorkedExampleByteForByte) {
+// The own refresh for QQ 123456789 with a 10-character session key.
+protocol::FrameInput WorkedExample() {
   protocol::FrameInput in;
   in.service = 1;
   in.command = 2;
@@ -41,6 +42,11 @@ TEST(PacketFrame, WorkedExampleByteForByte) {
   in.session_key = "@AbCdEfGhI";
   in.signing_key = kKey;
   in.timestamp = 0x4C884900;  // 1284000000: its decimal text ends in 0
+  return in;
+}
+
+TEST(PacketFrame, WorkedExampleByteForByte) {
+  const protocol::FrameInput in = WorkedExample();
 
   std::string expected = Bytes({0x03, 0x04, 0x01, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00,
                                 0x00, 0x00, 0x01, 0x07, 0x5B, 0xCD, 0x15, 0x00, 0x00, 0x00, 0x00,
@@ -130,15 +136,7 @@ TEST(PacketFrame, EmptySessionKeyInsertsNothing) {
 }
 
 TEST(PacketFrame, WithoutADigestTheFrameCarriesNoSignatureAndCountsWhatIsThere) {
-  protocol::FrameInput in;
-  in.service = 1;
-  in.command = 2;
-  in.site = 2;
-  in.body = R"({"id":1,"cid":1,"qq":"123456789"})";
-  in.qq = "123456789";
-  in.session_key = "@AbCdEfGhI";
-  in.signing_key = kKey;
-  in.timestamp = 0x4C884900;
+  const protocol::FrameInput in = WorkedExample();
   const std::string signed_frame = protocol::BuildFrame(in);
   const std::string unsigned_frame = protocol::AssembleFrame(in, "");
 
