@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/false);
   sim::TestWorld world;
 
-  app::Settings settings = app::Settings::Defaults();
+  shell::Settings settings = shell::Settings::Defaults();
   settings.server_port = world.port();
   app::Game game(settings);
   game.session.server_host = "127.0.0.1";

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/operations_log.h"
+#include "shell/main_window.h"
+#include "shell/operations_log.h"
 
 namespace {
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -15,8 +15,8 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 int main() {
   constexpr int kLines = 1000000;
-  app::MainWindow window;
-  app::OperationsLog log(window.超级列表框4);
+  shell::MainWindow window;
+  shell::OperationsLog log(window.超级列表框4);
 
   // The texts are made before the clock starts; their bytes are the lines'
   // own text and are not counted against the log.

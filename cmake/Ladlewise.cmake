@@ -1,19 +1,26 @@
-# ladlewise_folder_library(NAME folder DEPS ...): a library of every .cpp in the
-# folder (not in sub-folders). Each subsystem folder is one library target.
+# ladlewise_folder_library(NAME [PUBLIC deps...] [PRIVATE deps...] [EXCLUDE
+# files...]): a library of every .cpp in the folder (not in sub-folders) but
+# the excluded ones. Each subsystem folder is one library target.
+#
+# Headers are included by their path under src/ ("protocol/request_channel.h"),
+# but a target sees only its own folder and those of the targets it links:
+# its include root in the build tree holds one link, to its own folder. So a
+# new crossing between folders fails to build until it is declared here.
 function(ladlewise_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_root ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(_parent ${_root}/${_folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${_root}/${_folder} SYMBOLIC)
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(_sources)
-    add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-  endif()
+  foreach(_excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${_root})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
-
 # ladlewise_test_folder(LABEL DEPS ... [ENV NAME=VALUE]): one test executable
 # per *_test.cpp in the folder, each registered with CTest under the label.
 # gtest_discover_tests passes its properties on as a flat list, so ENV holds

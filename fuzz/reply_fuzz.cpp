@@ -1,12 +1,10 @@
-// The client's reply handlers on arbitrary text: the own refresh (刷自己)
+// The client's reply parsers on arbitrary text: the own refresh (刷自己)
 // and the recipe list (菜谱), each given the input as it stands and as the
-// channel decodes reply bytes (00 bytes dropped, then read as GBK text).
-//
-// A fresh game per input keeps every run reproducible from its input alone.
-// Within one input the recipe reply is handled first, so that the own
-// refresh meets a filled recipe list (an empty dish slot offers the recipe
-// of its row), and each handler runs twice, so that it also meets what its
-// previous run left behind.
+// channel decodes reply bytes (00 bytes dropped, then read as GBK text),
+// with the decisions taken from them: the dish slots (an empty slot offers
+// the recipe of its row, so they meet the parsed recipe list) and the dish
+// to top up. Pure functions: no event loop, no window.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game.h"
-#include "app/settings.h"
-#include "platform/qt/runtime.h"
-#include "platform/text.h"
-#include "protocol/request_channel.h"
-#include "restaurant/dish_table.h"
-#include "restaurant/own_refresh.h"
-#include "restaurant/recipes.h"
 #include "fuzz_check.h"
+#include "platform/text.h"
+#include "protocol/reply_text.h"
+#include "restaurant/dish_table.h"
+#include "restaurant/own_restaurant_reply.h"
+#include "restaurant/recipe_list.h"
+#include "shell/session_state.h"
 
 namespace {
 
@@ -38,21 +34,35 @@ std::string CheckedCutJson(std::string_view text) {
   return json;
 }
 
-void HandleBoth(app::Game& game, const std::string& text) {
-  restaurant::Recipes recipes(game);
-  restaurant::OwnRefresh own_refresh(game);
-  int actions = 0;
-  own_refresh.automatic_actions = [&actions](const std::string&) { ++actions; };
-  const std::string json = CheckedCutJson(text);
-  for (int round = 0; round < 2; ++round) {
-    recipes.HandleReply(text);
-    own_refresh.HandleReply(json);
+// A moment the staff columns are computed at; the parser must not depend on
+// the fuzzing machine's clock.
+constexpr int64_t kNow = 1'700'000'000;
+
+void ParseBoth(const std::vector<std::string>& table, const std::string& text) {
+  const restaurant::RecipeList recipes = restaurant::ParseRecipeList(text);
+  // At most one recipe per byte of the reply.
+  FUZZ_CHECK(recipes.size() <= text.size());
+  std::vector<std::string> recipe_ids;
+  for (const restaurant::RecipeEntry& recipe : recipes) recipe_ids.push_back(recipe.id_text);
+
+  const restaurant::OwnRestaurantReply reply =
+      restaurant::ParseOwnRestaurantReply(CheckedCutJson(text), kNow);
+  for (const restaurant::StaffColumns& row : reply.staff) {
+    // Column 8 is always one of the three job names.
+    FUZZ_CHECK(row[8] == "未分配" || row[8] == "厨师" || row[8] == "服务员");
   }
-  // The upkeep runs once after every reply, whatever the reply held.
-  FUZZ_CHECK(actions == 2);
-  // At most one recipe row per byte of the reply: the list is rebuilt, never
-  // added to.
-  FUZZ_CHECK(static_cast<std::size_t>(game.window.超级列表框6.RowCount()) <= text.size());
+  if (!reply.dishes) return;
+  FUZZ_CHECK((*reply.dishes)[0] != 0);
+  const auto slots = restaurant::FillDishSlots(*reply.dishes, recipe_ids, table);
+  std::array<restaurant::SlotFigures, 3> figures;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    FUZZ_CHECK(!slots[k].name.empty());
+    figures[k] = slots[k].figures;
+  }
+  const restaurant::SlotFigures chosen = restaurant::ChooseDishToTopUp(figures);
+  for (const restaurant::SlotFigures& slot : figures) {
+    FUZZ_CHECK(platform::ToInt64(chosen.remaining) <= platform::ToInt64(slot.remaining));
+  }
 }
 
 // The dish table as BuildDishTable leaves it, built once: building it is a
@@ -61,11 +71,8 @@ const std::vector<std::string>* dish_table = nullptr;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The channels' sockets need the event loop; no widgets.
-  static platform::qt::Runtime* runtime = new platform::qt::Runtime(*argc, *argv, false);
-  (void)runtime;
-  app::SessionState session;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  shell::SessionState session;
   restaurant::BuildDishTable(session);
   dish_table = new std::vector<std::string>(std::move(session.DishTable));
   return 0;
@@ -75,10 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string raw(reinterpret_cast<const char*>(data), size);
   // As the channel hands a reply over: zero bytes gone, GBK text.
   const std::string decoded = platform::Utf8ToGbk(protocol::WithoutZeroBytes(raw));
-  for (const std::string* text : {&decoded, &raw}) {
-    app::Game game(app::Settings::Defaults());
-    game.session.DishTable = *dish_table;
-    HandleBoth(game, *text);
-  }
+  for (const std::string* text : {&decoded, &raw}) ParseBoth(*dish_table, *text);
   return 0;
 }

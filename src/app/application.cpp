@@ -3,14 +3,14 @@
 #include <unistd.h>
 
 #include "app/bindings.h"
-#include "app/tray.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
+#include "shell/tray.h"
 #include "web/http_client.h"
 
 namespace app {
 
-Application::Application(Settings settings, ApplicationHooks hooks, web::HttpClient& http)
+Application::Application(shell::Settings settings, ApplicationHooks hooks, web::HttpClient& http)
     : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {}
 
 Application::~Application() { ExitCleanUp(); }
@@ -83,7 +83,7 @@ void Application::CreateMainWindow() {
   game.session.server_host = settings_.server_host;
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
-  BindTray(game.window, game.session);
+  shell::BindTray(game.window, game.session);
   game.window.on_destroy = [this, &game] {
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still

@@ -8,13 +8,13 @@
 
 #include "app/game.h"
 #include "app/operations.h"
-#include "app/settings.h"
 #include "login/login_flow.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
 #include "login/update_check.h"
 #include "platform/controls.h"
 #include "platform/protect.h"
+#include "shell/settings.h"
 
 namespace web {
 class HttpClient;
@@ -40,7 +40,7 @@ class Application {
  public:
   // `http` is the process's one HTTP client; it must outlive the
   // application.
-  Application(Settings settings, ApplicationHooks hooks, web::HttpClient& http);
+  Application(shell::Settings settings, ApplicationHooks hooks, web::HttpClient& http);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -70,7 +70,7 @@ class Application {
   login::HandOver MakeHandOver();
   void WindowGone();
 
-  Settings settings_;
+  shell::Settings settings_;
   ApplicationHooks hooks_;
   web::HttpClient& http_;
   std::unique_ptr<platform::SecretProtector> protector_;

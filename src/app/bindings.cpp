@@ -5,7 +5,7 @@
 namespace app {
 
 void BindMainWindow(Game& game, Operations& ops) {
-  MainWindow& w = game.window;
+  shell::MainWindow& w = game.window;
 
   // Page "基本信息".
   w.按钮2.on_click = [&ops] { ops.own_refresh.Start(); };  // own refresh

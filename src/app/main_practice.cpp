@@ -18,7 +18,6 @@
 
 #include "app/application.h"
 #include "app/program.h"
-#include "app/settings.h"
 #include "ladlewise_sim/faults.h"
 #include "ladlewise_sim/game_server.h"
 #include "ladlewise_sim/reply_table.h"
@@ -26,6 +25,7 @@
 #include "ladlewise_sim/world.h"
 #include "login_service.h"
 #include "platform/qt/runtime.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
-  app::Settings settings = app::Settings::Defaults();
+  shell::Settings settings = shell::Settings::Defaults();
 
   sim::WorldOptions world_options;
   world_options.signing_key = settings.signing_key;

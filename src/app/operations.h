@@ -1,5 +1,5 @@
-// The operation objects of one session, each holding references to what it
-// uses (session, window, log, channels). Created with the main window.
+// The operation objects of one session, each holding the channels it owns
+// and the shell it shows its results in. Created with the main window.
 #pragma once
 
 #include "app/game.h"
@@ -11,10 +11,10 @@ namespace app {
 struct Operations {
   explicit Operations(Game& game) : game(game) {}
   Game& game;
-  restaurant::Recipes recipes{game};
+  restaurant::Recipes recipes{game.channels.菜谱, game.context()};
   // The automatic upkeep is not wired yet: the refresh ends with the
   // reply shown.
-  restaurant::OwnRefresh own_refresh{game};
+  restaurant::OwnRefresh own_refresh{game.channels.刷自己, game.context()};
 };
 
 }  // namespace app

@@ -11,7 +11,7 @@
 
 namespace app {
 
-int RunProgram(platform::qt::Runtime& runtime, const Settings& settings,
+int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
                const std::function<void(Application*)>& running) {
   platform::qt::InstallDialogAnswerer();
   web::HttpClient http;  // the process's one client and cookie store

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 
 namespace platform::qt {
 class Runtime;
@@ -18,7 +18,7 @@ class Application;
 // Starts the application with `settings` and runs the message loop until
 // the last window is gone; returns the exit code. `running` is told the
 // application before its start-up, and nullptr once the loop has ended.
-int RunProgram(platform::qt::Runtime& runtime, const Settings& settings,
+int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
                const std::function<void(Application*)>& running = {});
 
 }  // namespace app

@@ -13,13 +13,13 @@ namespace {
 
 constexpr int64_t kHandOverPauseUs = 1000000;
 
-std::string CaptchaUrl(const app::Settings& settings) {
+std::string CaptchaUrl(const shell::Settings& settings) {
   return "http://" + settings.login_service_host + "/getimage";
 }
 
 }  // namespace
 
-LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const app::Settings& settings,
+LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Settings& settings,
                      SavedAccounts& accounts, HandOver hand_over)
     : window_(window),
       http_(http),

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 
 namespace web {
 class HttpClient;
@@ -36,7 +36,7 @@ struct HandOver {
 class LoginFlow {
  public:
   // Everything is referenced and must outlive the flow.
-  LoginFlow(LoginWindow& window, web::HttpClient& http, const app::Settings& settings,
+  LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Settings& settings,
             SavedAccounts& accounts, HandOver hand_over);
 
   // "/getimage" of the login service into 画板1 (an empty result clears
@@ -59,7 +59,7 @@ class LoginFlow {
 
   LoginWindow& window_;
   web::HttpClient& http_;
-  const app::Settings& settings_;
+  const shell::Settings& settings_;
   SavedAccounts& accounts_;
   HandOver hand_over_;
   bool signing_in_ = false;

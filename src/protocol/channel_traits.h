@@ -1,16 +1,37 @@
-// The seventeen request channels as rows of one table: the channel's name,
-// its completion flag, reply kind, data wait, wait limit, start options, the
-// button it disables and the request's header codes.
+// The seventeen request channels as rows of one table: each channel's reply
+// kind, data wait, wait limit, start options and the request's header codes.
+// What a channel works on (its flag, buffer, button, list, endpoint and
+// identity) is not here: its owner hands it over (see ChannelBinding).
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "app/session_state.h"
-
 namespace protocol {
+
+// One value per channel, in table order; a channel is named in code by its
+// id, so a misspelt channel does not compile.
+enum class ChannelId {
+  刷自己,
+  读好友,
+  刷好友1,
+  刷好友2,
+  菜谱,
+  好友市场,
+  雇佣好友,
+  安排工作,
+  补充,
+  解除,
+  加食材,
+  公共扫垃圾,
+  给好友打扫垃圾,
+  自己扫垃圾,
+  蹭饭,
+  购买食材,
+  农场作物,
+};
+inline constexpr int kChannelCount = 17;
 
 enum class ReplyKind {
   kSingle,        // read once, at the first data arrival
@@ -26,29 +47,32 @@ enum class SiteRule {
 };
 
 struct ChannelTraits {
+  ChannelId id;
   const char* name;
-  const char* window;  // "M" main window, "B" buy-ingredients window
-  std::string app::SessionState::*flag;
   ReplyKind reply_kind;
-  std::string app::SessionState::*buffer;  // accumulating channels only
   int data_wait_ms;
   int wait_limit_ms;
   bool close_first;           // close the channel before each attempt
   bool pause_first;           // pause 1 s before each attempt
-  const char* button;         // disabled while pending, or nullptr
-  const char* selection;      // list that must have a current row, or nullptr
+  bool requires_selection;    // its list must have a current row
   const char* garbage_owner;  // written to 垃圾类型 at the start, or nullptr
   bool handles_peer_close;
+  // When the connection cannot even be started, the start gives up and
+  // closes the channel; the own refresh leaves its socket as it is.
+  bool keeps_socket_when_unconnectable;
   uint8_t service;
   uint8_t command;
   SiteRule site;
 };
 
 std::span<const ChannelTraits> ChannelTable();
-// The row of the named channel; aborts on an unknown name (a programming
-// error: names are fixed).
-const ChannelTraits& Traits(std::string_view name);
+const ChannelTraits& Traits(ChannelId id);
 
-uint8_t SiteByte(SiteRule rule, const app::SessionState& session);
+// The session texts the site rules read.
+struct SiteTexts {
+  std::string_view 类型;      // the visited friend's site: "空间" or "校友"
+  std::string_view 垃圾类型;  // whose garbage a public cleaning addresses
+};
+uint8_t SiteByte(SiteRule rule, const SiteTexts& texts);
 
 }  // namespace protocol

@@ -6,31 +6,12 @@
 
 namespace protocol {
 
-std::string CutJson(std::string_view text) {
-  const std::size_t first = text.find('{');
-  const std::size_t last = text.rfind('}');
-  if (first == std::string_view::npos || last == std::string_view::npos || last < first) return {};
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string WithoutZeroBytes(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    if (c != '\0') out.push_back(c);
-  }
-  return out;
-}
-
 namespace {
 constexpr std::string_view kEndMarker("}\x05\x06", 3);
 }
 
-RequestChannel::RequestChannel(const ChannelTraits& traits, app::SessionState& session,
-                               const app::Settings& settings, platform::Window& window)
-    : traits_(traits), session_(session), settings_(settings) {
-  if (traits_.button) button_ = window.FindAs<platform::Button>(traits_.button);
-  if (traits_.selection) selection_ = window.FindAs<platform::ListView>(traits_.selection);
+RequestChannel::RequestChannel(const ChannelTraits& traits, ChannelBinding binding)
+    : traits_(traits), binding_(binding) {
   socket_ = platform::Loop().CreateSocket();
   socket_->on_connected = [this] { OnConnected(); };
   socket_->on_data = [this] { OnData(); };
@@ -47,6 +28,10 @@ RequestChannel::~RequestChannel() {
 
 void RequestChannel::Close() { socket_->Close(); }
 
+void RequestChannel::CloseIfStill(uint64_t connection) {
+  if (connection == connection_) Close();
+}
+
 void RequestChannel::End() {
   ended_ = true;
   Flag() = kEnded;
@@ -54,35 +39,42 @@ void RequestChannel::End() {
 }
 
 void RequestChannel::StartRequest() {
+  platform::Button* button = binding_.button;
   for (;;) {
     if (ended_) return;
     if (traits_.close_first) Close();
     if (traits_.pause_first) platform::PumpWait(1000000);
     if (ended_) return;  // ended during the pause
-    if (traits_.selection && (!selection_ || selection_->current_row() == -1)) return;
-    if (button_) button_->SetEnabled(false);
-    if (traits_.garbage_owner) session_.垃圾类型 = traits_.garbage_owner;
-    Flag() = app::kPending;
+    if (traits_.requires_selection &&
+        (!binding_.selection || binding_.selection->current_row() == -1)) {
+      return;
+    }
+    if (button) button->SetEnabled(false);
+    if (traits_.garbage_owner && binding_.garbage_owner) {
+      *binding_.garbage_owner = traits_.garbage_owner;
+    }
+    Flag() = kPending;
 
     ++attempts_;
-    if (!socket_->Connect(session_.server_host, settings_.server_port) &&
+    ++connection_;
+    if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
-      // disabled. The own refresh leaves its socket as it is.
-      if (std::string_view(traits_.name) != "刷自己") Close();
+      // disabled.
+      if (!traits_.keeps_socket_when_unconnectable) Close();
       return;
     }
 
     // The wait also ends when the flag holds a third value: the requests
     // have been ended (the main window is going), and a start that went on
     // retrying would keep the program alive with no window left.
-    platform::PumpUntil([this] { return Flag() != app::kPending; }, traits_.wait_limit_ms);
-    if (Flag() == app::kDone) {
+    platform::PumpUntil([this] { return Flag() != kPending; }, traits_.wait_limit_ms);
+    if (Flag() == kDone) {
       // The reply has started to arrive; its handler closes the channel.
-      if (button_) button_->SetEnabled(true);
+      if (button) button->SetEnabled(true);
       return;
     }
-    const bool pending = Flag() == app::kPending;
+    const bool pending = Flag() == kPending;
     Close();
     if (!pending) return;  // the flag holds something else: stop trying
   }
@@ -91,17 +83,22 @@ void RequestChannel::StartRequest() {
 void RequestChannel::OnConnected() {
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
     raw_reply_.clear();
-    (session_.*(traits_.buffer)).clear();
+    if (binding_.reply_buffer) binding_.reply_buffer->clear();
   }
   if (!build_body) return;
+  static const std::string kNone;
+  const SiteTexts site_texts{
+      binding_.friend_site ? *binding_.friend_site : kNone,
+      binding_.garbage_owner ? *binding_.garbage_owner : kNone,
+  };
   FrameInput input;
   input.service = traits_.service;
   input.command = traits_.command;
-  input.site = SiteByte(traits_.site, session_);
+  input.site = SiteByte(traits_.site, site_texts);
   input.body = build_body();
-  input.qq = session_.我的求求;
-  input.session_key = session_.加密;
-  input.signing_key = settings_.signing_key;
+  input.qq = *binding_.identity.qq;
+  input.session_key = *binding_.identity.session_key;
+  input.signing_key = *binding_.endpoint.signing_key;
   input.timestamp = EpochSeconds();
   const std::string frame = BuildFrame(input);
   // A send on a connection that did not come up fails without a report;
@@ -118,26 +115,39 @@ void RequestChannel::OnData() {
 }
 
 void RequestChannel::ReceiveReply() {
+  const uint64_t connection = connection_;
+  if (handled_connection_ == connection) return;  // the same reply, read already
+  handled_connection_ = connection;
   // The data wait comes first, so whatever arrives meanwhile is read too;
-  // later deliveries are lost with the close.
+  // later deliveries are lost with the close. What is in hand now is taken
+  // before the pause: a start of this channel nested in the pause replaces
+  // the connection, and with it whatever the old one had received.
+  std::string bytes = socket_->Fetch();
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
-  Flag() = app::kDone;
-  const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(socket_->Fetch()));
-  Close();
+  if (connection == connection_) {
+    bytes += socket_->Fetch();
+    Flag() = kDone;
+    Close();
+  }
+  // Otherwise the flag and the socket belong to the nested request now.
+  const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
   if (on_reply) on_reply(text);
 }
 
 void RequestChannel::ReceiveChunk() {
-  Flag() = app::kDone;
+  const uint64_t connection = connection_;
+  if (handled_connection_ == connection) return;  // bytes after the end: not a second reply
+  Flag() = kDone;
   raw_reply_ += WithoutZeroBytes(socket_->Fetch());
-  std::string& buffer = session_.*(traits_.buffer);
+  std::string& buffer = *binding_.reply_buffer;
   buffer = platform::Utf8ToGbk(raw_reply_);
   if (buffer.find(kEndMarker) == std::string::npos) return;
+  handled_connection_ = connection;
+  // The reply this handler parses is the one it completed: a start of this
+  // channel nested in the pause below empties the buffer for its own reply.
+  const std::string json = CutJson(buffer);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
-  Close();
-  // Read the buffer after the pause: a nested start of this channel during
-  // the pause owns it now, and what it holds is what gets parsed.
-  const std::string json = CutJson(session_.*(traits_.buffer));
+  CloseIfStill(connection);
   if (on_reply) on_reply(json);
 }
 

@@ -1,52 +1,73 @@
 // One kind of request to the game server: one TCP connection per request,
-// a completion flag in the session, a wait with a limit and endless retry.
+// a completion flag, a wait with a limit and endless retry.
 //
 // Re-entrancy: every wait here pumps the event loop, so reply handlers of
 // this and other channels, timer ticks and clicks run nested inside
 // StartRequest and inside the data handler's pause. A channel may even be
-// started again while its own start is still waiting; the second start takes
-// the one socket over, as the game's own client does, and both starts end
-// when the flag reads "完成".
+// started again while its own start is still waiting, or while its reply
+// handler pauses; the second start takes the channel over with a
+// connection of its own, and both starts end when the flag reads "完成".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/session_state.h"
-#include "app/settings.h"
 #include "platform/controls.h"
 #include "platform/socket.h"
 #include "protocol/channel_traits.h"
+#include "protocol/reply_text.h"
 
 namespace protocol {
 
-// The JSON text in a decoded reply: from its first "{" to its last "}";
-// empty when there is no such pair in that order.
-std::string CutJson(std::string_view text);
+inline constexpr const char* kPending = "未完成";
+inline constexpr const char* kDone = "完成";
 
-// Removes every 00 byte.
-std::string WithoutZeroBytes(std::string_view bytes);
+// Where a channel connects and who its frames speak for. The texts are read
+// when each frame is built, so they may change between requests.
+struct Endpoint {
+  const std::string* host = nullptr;
+  uint16_t port = 0;
+  const std::string* signing_key = nullptr;
+};
+struct Identity {
+  const std::string* qq = nullptr;           // decimal text
+  const std::string* session_key = nullptr;  // the login's session key
+};
+
+// What a channel works on, handed over by its owner. Every pointer must
+// outlive the channel.
+struct ChannelBinding {
+  std::string* flag = nullptr;               // completion flag: "未完成" / "完成"
+  std::string* reply_buffer = nullptr;       // accumulating channels: the decoded reply
+  platform::Button* button = nullptr;        // disabled while pending; may be none
+  platform::ListView* selection = nullptr;   // channels that need a current row
+  std::string* garbage_owner = nullptr;      // 垃圾类型: written at a start, read by site rules
+  const std::string* friend_site = nullptr;  // 类型: read by site rules
+  Endpoint endpoint;
+  Identity identity;
+};
 
 class RequestChannel {
  public:
-  // `window` is the window holding the channel's button and selection list.
-  RequestChannel(const ChannelTraits& traits, app::SessionState& session,
-                 const app::Settings& settings, platform::Window& window);
+  RequestChannel(const ChannelTraits& traits, ChannelBinding binding);
   ~RequestChannel();
   RequestChannel(const RequestChannel&) = delete;
   RequestChannel& operator=(const RequestChannel&) = delete;
 
   const ChannelTraits& traits() const { return traits_; }
   const char* name() const { return traits_.name; }
+  const ChannelBinding& binding() const { return binding_; }
 
   // The owning operation's request body (compact JSON), computed when the
   // connection is up. Without it nothing is sent.
   std::function<std::string()> build_body;
   // The owning operation's parser: the decoded reply text for a single
   // channel, the JSON text (CutJson of the whole reply) for an accumulating
-  // one.
+  // one. Always the reply of the connection that completed, even when a
+  // later start of this channel has begun meanwhile.
   std::function<void(const std::string&)> on_reply;
 
   // The caller side: start options, flag "未完成", connect, wait up to the
@@ -69,18 +90,24 @@ class RequestChannel {
   int attempts() const { return attempts_; }
 
  private:
-  std::string& Flag() { return session_.*(traits_.flag); }
+  std::string& Flag() { return *binding_.flag; }
   void OnConnected();
   void OnData();
   void ReceiveReply();
   void ReceiveChunk();
+  // Closes the channel only while `connection` is still its connection: a
+  // handler that pauses must not cut off the request a nested start has
+  // begun meanwhile.
+  void CloseIfStill(uint64_t connection);
 
   const ChannelTraits& traits_;
-  app::SessionState& session_;
-  const app::Settings& settings_;
-  platform::Button* button_ = nullptr;
-  platform::ListView* selection_ = nullptr;
+  ChannelBinding binding_;
   std::unique_ptr<platform::AsyncSocket> socket_;
+  // Counts the connections made; each start's connect begins a new one.
+  uint64_t connection_ = 0;
+  // The last connection whose reply was handed over: later bytes of it
+  // (arriving during the data wait) are not a second reply.
+  uint64_t handled_connection_ = 0;
   // Raw reply bytes of an accumulating channel so far. The whole reply is
   // decoded again at every chunk, so a character split across two chunks is
   // not lost.

@@ -36,7 +36,7 @@ constexpr std::array<CatalogueDish, 78> kCatalogue = {
 
 std::span<const CatalogueDish> DishCatalogue() { return kCatalogue; }
 
-void BuildDishTable(app::SessionState& session) {
+void BuildDishTable(shell::SessionState& session) {
   const std::span<const CatalogueDish> catalogue = DishCatalogue();
   int greatest = 0;
   for (const CatalogueDish& dish : catalogue) greatest = std::max(greatest, dish.id);
@@ -53,9 +53,13 @@ void BuildDishTable(app::SessionState& session) {
   session.DishTable = std::move(table);
 }
 
-std::string DishName(const app::SessionState& session, int64_t id) {
-  if (id < 1 || id > static_cast<int64_t>(session.DishTable.size())) return kNoDish;
-  return session.DishTable[static_cast<std::size_t>(id - 1)];
+std::string DishName(const std::vector<std::string>& dish_table, int64_t id) {
+  if (id < 1 || id > static_cast<int64_t>(dish_table.size())) return kNoDish;
+  return dish_table[static_cast<std::size_t>(id - 1)];
+}
+
+std::string DishName(const shell::SessionState& session, int64_t id) {
+  return DishName(session.DishTable, id);
 }
 
 }  // namespace restaurant

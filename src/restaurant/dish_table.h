@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "app/session_state.h"
+#include "shell/session_state.h"
 
 namespace restaurant {
 
@@ -23,9 +24,11 @@ std::span<const CatalogueDish> DishCatalogue();
 // Fills session.DishTable from the catalogue: as many entries as the
 // greatest id, entry n-1 naming dish id n, "无菜品" for ids without a dish.
 // Built once, when the main window is created.
-void BuildDishTable(app::SessionState& session);
+void BuildDishTable(shell::SessionState& session);
 
 // The name of dish `id`; "无菜品" below 1 or beyond the table.
-std::string DishName(const app::SessionState& session, int64_t id);
+std::string DishName(const shell::SessionState& session, int64_t id);
+// The same over a built table (entry n-1 names dish id n).
+std::string DishName(const std::vector<std::string>& dish_table, int64_t id);
 
 }  // namespace restaurant

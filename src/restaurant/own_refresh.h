@@ -13,7 +13,9 @@
 #include <functional>
 #include <string>
 
-#include "app/game.h"
+#include "protocol/request_channel.h"
+#include "restaurant/own_restaurant_reply.h"
+#include "shell/context.h"
 
 namespace restaurant {
 
@@ -24,7 +26,7 @@ class OwnRefresh {
   using AutomaticActions = std::function<void(const std::string& garbage)>;
 
   // Takes the channel 刷自己 over: its request body and its reply handler.
-  explicit OwnRefresh(app::Game& game, AutomaticActions automatic_actions = {});
+  OwnRefresh(protocol::RequestChannel& channel, shell::Context shell);
   OwnRefresh(const OwnRefresh&) = delete;
   OwnRefresh& operator=(const OwnRefresh&) = delete;
 
@@ -38,12 +40,14 @@ class OwnRefresh {
   AutomaticActions automatic_actions;
 
   // {"id":1,"cid":1,"qq":"<own QQ>"}, the QQ text byte for byte.
-  static std::string RequestBody(const app::SessionState& session);
-  // Acts on the JSON text of a complete reply.
-  void HandleReply(const std::string& json_text);
+  static std::string RequestBody(const shell::SessionState& session);
+  // Writes a parsed reply into the session, the window and the log, then
+  // runs the upkeep.
+  void Show(const OwnRestaurantReply& reply);
 
  private:
-  app::Game& game_;
+  protocol::RequestChannel& channel_;
+  shell::Context shell_;
 };
 
 }  // namespace restaurant

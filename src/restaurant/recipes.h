@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "app/game.h"
+#include "protocol/request_channel.h"
+#include "restaurant/recipe_list.h"
+#include "shell/context.h"
 
 namespace restaurant {
 
@@ -15,7 +17,7 @@ inline constexpr const char* kPurchaseHint = "正在获取食材信息，请稍�
 class Recipes {
  public:
   // Takes the channel 菜谱 over: its request body and its reply handler.
-  explicit Recipes(app::Game& game);
+  Recipes(protocol::RequestChannel& channel, shell::Context shell);
   Recipes(const Recipes&) = delete;
   Recipes& operator=(const Recipes&) = delete;
 
@@ -31,12 +33,13 @@ class Recipes {
 
   // {"num":100,"start":1,"s":0,"id":1,"uin":"<own QQ>"}, the QQ text
   // byte for byte.
-  static std::string RequestBody(const app::SessionState& session);
-  // Rebuilds the list from a decoded reply; its "d" holds the dish ids.
-  void HandleReply(const std::string& text);
+  static std::string RequestBody(const shell::SessionState& session);
+  // Replaces the list's rows with the recipes, in order.
+  void Show(const RecipeList& recipes);
 
  private:
-  app::Game& game_;
+  protocol::RequestChannel& channel_;
+  shell::Context shell_;
 };
 
 }  // namespace restaurant

@@ -14,7 +14,7 @@ class ApplicationTest : public testing::Test {
   ApplicationTest() {
     // Nothing listens on port 1 here: a web request made at start fails at
     // once and the start goes on.
-    settings_ = app::Settings::Defaults();
+    settings_ = shell::Settings::Defaults();
     for (std::string* host : {&settings_.login_service_host, &settings_.social_site_host,
                               &settings_.logout_host, &settings_.update_host}) {
       *host = "127.0.0.1:1";
@@ -33,7 +33,7 @@ class ApplicationTest : public testing::Test {
   }
 
   web::HttpClient http_;
-  app::Settings settings_;
+  shell::Settings settings_;
   int log_outs_ = 0;
 };
 
@@ -111,7 +111,7 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsARefreshThatKeepsRetrying) {
 TEST_F(ApplicationTest, MinimisingHidesInTheTrayAndADoubleClickRestoresCentred) {
   app::Application application(settings_, CountingHooks(), http_);
   application.Start();
-  app::MainWindow& window = application.game().window;
+  shell::MainWindow& window = application.game().window;
   application.game().session.我的求求 = "123456";
   window.Show();
 

@@ -66,7 +66,7 @@ class LoginFlowTest : public testing::Test {
   }
 
   LoginWindow& window() { return application_->login_window(); }
-  app::SessionState& session() { return application_->game().session; }
+  shell::SessionState& session() { return application_->game().session; }
 
   void Type(const std::string& qq, const std::string& password, const std::string& captcha) {
     window().组合框1.SetText(qq);
@@ -84,7 +84,7 @@ class LoginFlowTest : public testing::Test {
   PracticeWorld world_;
   TempDir data_;
   TempDir keys_;
-  app::Settings settings_ = world_.SettingsFor(data_.path());
+  shell::Settings settings_ = world_.SettingsFor(data_.path());
   web::HttpClient http_;
   RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "ladlewise_sim/test_world.h"
 #include "login_service.h"
 #include "platform/controls.h"
+#include "shell/settings.h"
 
 namespace login_test {
 
@@ -87,8 +87,8 @@ class PracticeWorld {
   sim::LoginService& login() { return login_; }
 
   // Settings that point every host at this world; use.edb in `data_dir`.
-  app::Settings SettingsFor(const std::string& data_dir) {
-    app::Settings s = app::Settings::Defaults();
+  shell::Settings SettingsFor(const std::string& data_dir) {
+    shell::Settings s = shell::Settings::Defaults();
     s.server_host = "127.0.0.1";
     s.server_port = game_.port();
     s.login_service_host = login_.host();

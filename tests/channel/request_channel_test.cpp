@@ -178,14 +178,14 @@ TEST_F(RequestChannelTest, UnresolvableHostGivesUpAtOnceWithTheButtonDisabled) {
 TEST_F(RequestChannelTest, MissingSelectedRowReturnsAfterThePauseWithoutTouchingTheFlag) {
   for (protocol::RequestChannel* channel : {&game_->channels.补充, &game_->channels.解除,
                                             &game_->channels.雇佣好友, &game_->channels.安排工作}) {
-    const std::string before = game_->session.*(channel->traits().flag);
+    const std::string before = *channel->binding().flag;
     const auto start = std::chrono::steady_clock::now();
     channel->StartRequest();
     const double elapsed_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count() *
         kScale;
-    EXPECT_EQ(game_->session.*(channel->traits().flag), before) << channel->name();
+    EXPECT_EQ(*channel->binding().flag, before) << channel->name();
     EXPECT_EQ(channel->attempts(), 0) << channel->name();
     EXPECT_GE(elapsed_ms, 1000 - 100) << channel->name();
   }
@@ -272,7 +272,7 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
       ++top_ups;
       if (c.via_top_up ? top_ups == 1 : ++outer_replies == 1) {
         outer.StartRequest();
-        nested_flag = game_->session.*(outer.traits().flag);
+        nested_flag = *outer.binding().flag;
       }
     };
     // Without the nested reply the nested start would retry for ever.
@@ -293,7 +293,7 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
   sim::TestWorld world;
-  app::Settings settings = app::Settings::Defaults();
+  shell::Settings settings = shell::Settings::Defaults();
   settings.server_port = world.port();
   app::Game game(settings);
   game.session.server_host = "127.0.0.1";

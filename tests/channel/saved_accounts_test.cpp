@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "login/login_flow.h"
 #include "login/login_window.h"
 #include "login_support.h"
 #include "platform/protect.h"
+#include "shell/settings.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -150,7 +150,7 @@ class LoginWindowAccountsTest : public SavedAccountsTest {
 
   LoginWindow window_;
   web::HttpClient http_;
-  app::Settings settings_ = app::Settings::Defaults();
+  shell::Settings settings_ = shell::Settings::Defaults();
   std::unique_ptr<platform::SecretProtector> reader_protector_;
   std::unique_ptr<SavedAccounts> accounts_;
   std::unique_ptr<LoginFlow> flow_;

@@ -172,7 +172,7 @@ class PracticeTest : public testing::Test {
 };
 
 TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
-  app::Settings settings = app::Settings::Defaults();
+  shell::Settings settings = shell::Settings::Defaults();
   Child sim({BinDir() + "/sim/ladlewise-sim", "--game-port", "0", "--web-port", "0",
              "--signing-key", settings.signing_key, "--until-stdin-closes"},
             {}, temp_ / "sim.err");
@@ -208,7 +208,7 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
     application.Start();
     ASSERT_TRUE(application.has_game());
     ASSERT_TRUE(answerer.asked.empty());
-    app::MainWindow& main = application.game().window;
+    shell::MainWindow& main = application.game().window;
     const std::string name_before = main.标签2.text();
 
     // The code in the picture, as the practice world tells it to tests.

@@ -1,7 +1,7 @@
 // The main window as the user sees it: rendered offscreen with its pages,
 // captions, lists and log; clicks, typing and right clicks on the real
 // widgets reach the model's slots.
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "app/operations_log.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
+#include "shell/operations_log.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -42,7 +42,7 @@ class MainWindowGui : public ::testing::Test {
   QTabWidget* tabs() { return WidgetOf<QTabWidget>(*rendered_, "选择夹1"); }
   QTableView* list(const char* name) { return WidgetOf<QTableView>(*rendered_, name); }
 
-  app::MainWindow window_;
+  shell::MainWindow window_;
   std::unique_ptr<platform::qt::RenderedWindow> rendered_;
 };
 
@@ -242,7 +242,7 @@ TEST_F(MainWindowGui, LeftClickOnAFriendSetsTheRowBeforeTheSlot) {
 }
 
 TEST_F(MainWindowGui, LogOfAHundredThousandLinesShowsTheNewestOnTop) {
-  app::OperationsLog log(window_.超级列表框4);
+  shell::OperationsLog log(window_.超级列表框4);
   constexpr int kLines = 100000;
   for (int i = 0; i < kLines; ++i) {
     log.Insert("操作" + std::to_string(i));

@@ -2,7 +2,7 @@
 // user's minimise goes through the real widget state, the tray's activation
 // through the real icon's signal. The offscreen platform has no notification
 // area, so the icon is checked as Qt holds it (visible flag, tip, count).
-#include "app/tray.h"
+#include "shell/tray.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/session_state.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
+#include "shell/main_window.h"
+#include "shell/session_state.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ class TrayGui : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.我的求求 = "123456";
-    app::BindTray(window_, session_);
+    shell::BindTray(window_, session_);
     rendered_ = platform::qt::Render(window_);
     window_.Show();
     ASSERT_TRUE(gui_test::ShowAndWait(top()));
@@ -40,8 +40,8 @@ class TrayGui : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.visible(); }, 2000));
   }
 
-  app::SessionState session_;
-  app::MainWindow window_;
+  shell::SessionState session_;
+  shell::MainWindow window_;
   std::unique_ptr<platform::qt::RenderedWindow> rendered_;
 };
 

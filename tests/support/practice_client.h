@@ -17,7 +17,7 @@ namespace test_support {
 inline constexpr char kSessionKey[] = "@AbCdEfGhI";
 
 inline std::unique_ptr<app::Game> SignedInGame(sim::TestWorld& world) {
-  app::Settings settings = app::Settings::Defaults();
+  shell::Settings settings = shell::Settings::Defaults();
   settings.server_port = world.port();
   auto game = std::make_unique<app::Game>(settings);
   game->session.server_host = "127.0.0.1";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "protocol/channel_traits.h"
 #include "protocol/request_channel.h"
 
@@ -28,35 +31,36 @@ TEST(WithoutZeroBytes, RemovesEveryZero) {
 }
 
 TEST(ChannelTable, SiteByteFollowsTheSessionAtBuildTime) {
-  app::SessionState s;
+  using C = protocol::ChannelId;
   struct Case {
-    const char* channel;
+    C channel;
     const char* type;
     const char* garbage;
     int site;
   };
   const Case cases[] = {
-      {"刷自己", "空间", "好友", 2},         {"读好友", "空间", "好友", 1},
-      {"读好友", "校友", "好友", 2},         {"公共扫垃圾", "空间", "自己", 2},
-      {"公共扫垃圾", "空间", "好友", 1},     {"公共扫垃圾", "校友", "好友", 2},
-      {"给好友打扫垃圾", "空间", "自己", 1}, {"蹭饭", "校友", "好友", 2},
-      {"刷好友2", "校友", "好友", 1},        {"自己扫垃圾", "空间", "好友", 2},
+      {C::刷自己, "空间", "好友", 2},         {C::读好友, "空间", "好友", 1},
+      {C::读好友, "校友", "好友", 2},         {C::公共扫垃圾, "空间", "自己", 2},
+      {C::公共扫垃圾, "空间", "好友", 1},     {C::公共扫垃圾, "校友", "好友", 2},
+      {C::给好友打扫垃圾, "空间", "自己", 1}, {C::蹭饭, "校友", "好友", 2},
+      {C::刷好友2, "校友", "好友", 1},        {C::自己扫垃圾, "空间", "好友", 2},
   };
   for (const Case& c : cases) {
-    s.类型 = c.type;
-    s.垃圾类型 = c.garbage;
-    EXPECT_EQ(protocol::SiteByte(protocol::Traits(c.channel).site, s), c.site)
-        << c.channel << " " << c.type << " " << c.garbage;
+    const protocol::ChannelTraits& traits = protocol::Traits(c.channel);
+    EXPECT_EQ(protocol::SiteByte(traits.site, {c.type, c.garbage}), c.site)
+        << traits.name << " " << c.type << " " << c.garbage;
   }
 }
 
 TEST(ChannelTable, SeventeenDistinctChannelsWithTheirWaitLimits) {
   const auto table = protocol::ChannelTable();
   ASSERT_EQ(table.size(), 17u);
+  std::set<std::string> names;
+  for (const auto& row : table) names.insert(row.name);
+  EXPECT_EQ(names.size(), 17u);
   for (const auto& row : table) {
     EXPECT_EQ(row.wait_limit_ms, std::string(row.name) == "读好友" ? 3000 : 2000) << row.name;
-    EXPECT_EQ(row.reply_kind == protocol::ReplyKind::kAccumulating, row.buffer != nullptr)
-        << row.name;
+    EXPECT_EQ(&protocol::Traits(row.id), &row) << row.name;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/session_state.h"
+#include "shell/session_state.h"
 
 namespace restaurant {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class DishTableTest : public testing::Test {
  protected:
   void SetUp() override { BuildDishTable(session_); }
-  app::SessionState session_;
+  shell::SessionState session_;
 };
 
 TEST_F(DishTableTest, NamesDishesAndFillsGapsAndOutsideIds) {
@@ -42,7 +42,7 @@ TEST_F(DishTableTest, HasOneEntryPerIdUpToTheGreatestAndEveryCatalogueDishInIt) 
 }
 
 TEST(DishNameTest, BeforeTheTableIsBuiltEveryIdHasNoDish) {
-  app::SessionState session;
+  shell::SessionState session;
   EXPECT_EQ(DishName(session, 1), "无菜品");
 }
 

@@ -1,4 +1,4 @@
-#include "restaurant/json_util.h"
+#include "protocol/json_util.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 namespace {
 
-using restaurant::json::Document;
-using restaurant::json::MemberJsonText;
-using restaurant::json::MemberText;
+using protocol::json::Document;
+using protocol::json::MemberJsonText;
+using protocol::json::MemberText;
 
 TEST(JsonUtil, EscapedCharactersStayInsideTheGbkRepertoire) {
   struct Case {
@@ -16,9 +16,9 @@ TEST(JsonUtil, EscapedCharactersStayInsideTheGbkRepertoire) {
     std::string text;
   };
   const Case cases[] = {
-      {R"({"mz":"\u5c0f\u5e97"})", "小店"},         // escaped Chinese is kept
-      {R"({"mz":"\ud83d\ude00\u5e97"})", "?店"},    // an emoji has no GBK form
-      {R"({"mz":"a\u0000b"})", "ab"},               // 00 is removed, as from the bytes
+      {R"({"mz":"\u5c0f\u5e97"})", "小店"},       // escaped Chinese is kept
+      {R"({"mz":"\ud83d\ude00\u5e97"})", "?店"},  // an emoji has no GBK form
+      {R"({"mz":"a\u0000b"})", "ab"},             // 00 is removed, as from the bytes
       {R"({"mz":"\ufffd"})", "?"},
       {R"({"mz":12})", "12"},
       {R"({"x":1})", "0"},  // missing reads as 0

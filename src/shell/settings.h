@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace shell {
 
 struct Settings {
   std::string server_host;  // game server, used with server_port
@@ -22,4 +22,4 @@ struct Settings {
   static Settings Defaults();
 };
 
-}  // namespace app
+}  // namespace shell

@@ -5,7 +5,7 @@
 
 #include "platform/controls.h"
 
-namespace app {
+namespace shell {
 
 struct MainWindow : platform::Window {
   MainWindow();
@@ -68,4 +68,4 @@ struct MainWindow : platform::Window {
   static constexpr int kHeight = 571;
 };
 
-}  // namespace app
+}  // namespace shell

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/main_window.h"
-#include "app/session_state.h"
+#include "shell/main_window.h"
+#include "shell/session_state.h"
 
-namespace app {
+namespace shell {
 
 // Minimise to tray and restore from tray: a minimised main window hides and
 // shows one notification-area icon whose tip names the signed-in QQ number;
@@ -13,4 +13,4 @@ void BindTray(MainWindow& window, const SessionState& session);
 // The tray tip: "Ladlewise\r\n登录QQ号：" followed by 我的求求.
 std::string TrayTip(const SessionState& session);
 
-}  // namespace app
+}  // namespace shell

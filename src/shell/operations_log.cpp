@@ -1,8 +1,8 @@
-#include "app/operations_log.h"
+#include "shell/operations_log.h"
 
 #include "platform/text.h"
 
-namespace app {
+namespace shell {
 
 void OperationsLog::Insert(std::string text) { list_.InsertTop(std::move(text)); }
 
@@ -10,4 +10,4 @@ void OperationsLog::InsertStamped(const std::string& text) {
   Insert(text + platform::DateTimeText(platform::EpochSecondsNow()));
 }
 
-}  // namespace app
+}  // namespace shell

@@ -1,6 +1,6 @@
-#include "app/session_state.h"
+#include "shell/session_state.h"
 
-namespace app {
+namespace shell {
 
 void SessionState::ReleaseProgramValues() {
   std::string().swap(server_host);
@@ -12,4 +12,4 @@ void SessionState::ReleaseProgramValues() {
   std::string().swap(qzone_list_reply);
 }
 
-}  // namespace app
+}  // namespace shell

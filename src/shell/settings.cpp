@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "shell/settings.h"
 
 #include "settings_defaults.h"
 
-namespace app {
+namespace shell {
 
 Settings Settings::Defaults() {
   Settings s;
@@ -18,4 +18,4 @@ Settings Settings::Defaults() {
   return s;
 }
 
-}  // namespace app
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "restaurant/json_util.h"
+#include "protocol/json_util.h"
 
 #include <json-c/json.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 
-namespace restaurant::json {
+namespace protocol::json {
 
 namespace {
 constexpr int kCompact = JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE;
@@ -100,4 +100,4 @@ json_object* Element(json_object* array, std::size_t index) {
   return json_object_array_get_idx(array, index);
 }
 
-}  // namespace restaurant::json
+}  // namespace protocol::json

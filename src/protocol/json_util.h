@@ -11,7 +11,7 @@
 
 struct json_object;
 
-namespace restaurant::json {
+namespace protocol::json {
 
 // One parsed JSON text, released with the object. A text that is not JSON
 // gives an empty document whose members all read as missing.
@@ -76,4 +76,4 @@ inline int64_t ElementWholeNumber(json_object* array, std::size_t index) {
   return WholeNumber(Element(array, index));
 }
 
-}  // namespace restaurant::json
+}  // namespace protocol::json

@@ -1,6 +1,6 @@
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
-namespace app {
+namespace shell {
 
 using platform::Geometry;
 
@@ -136,4 +136,4 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   AddMenu(员工操作);
 }
 
-}  // namespace app
+}  // namespace shell

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
-
-inline constexpr const char* kPending = "未完成";
-inline constexpr const char* kDone = "完成";
+namespace shell {
 
 struct SessionState {
   // Session.
@@ -79,4 +76,4 @@ struct SessionState {
   void ReleaseProgramValues();
 };
 
-}  // namespace app
+}  // namespace shell

@@ -1,6 +1,6 @@
-#include "app/tray.h"
+#include "shell/tray.h"
 
-namespace app {
+namespace shell {
 
 std::string TrayTip(const SessionState& session) {
   return "Ladlewise\r\n登录QQ号：" + session.我的求求;
@@ -20,4 +20,4 @@ void BindTray(MainWindow& window, const SessionState& session) {
   };
 }
 
-}  // namespace app
+}  // namespace shell

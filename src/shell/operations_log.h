@@ -7,7 +7,7 @@
 
 #include "platform/controls.h"
 
-namespace app {
+namespace shell {
 
 class OperationsLog {
  public:
@@ -26,4 +26,4 @@ class OperationsLog {
   platform::ListView& list_;
 };
 
-}  // namespace app
+}  // namespace shell

@@ -1,0 +1,22 @@
+#include "restaurant/recipe_list.h"
+
+#include "protocol/json_util.h"
+#include "protocol/reply_text.h"
+
+namespace restaurant {
+
+namespace json = protocol::json;
+
+RecipeList ParseRecipeList(std::string_view reply_text) {
+  const json::Document reply(protocol::CutJson(reply_text));
+  const json::Document ids(json::MemberJsonText(reply.root(), "d"));
+  RecipeList list;
+  const std::size_t count = json::Length(ids.root());
+  for (std::size_t i = 0; i < count; ++i) {
+    json_object* id = json::Element(ids.root(), i);
+    list.push_back({json::WholeNumber(id), json::Text(id)});
+  }
+  return list;
+}
+
+}  // namespace restaurant
