@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/game.h"
 #include "ladlewise_sim/test_world.h"
 #include "platform/pump.h"
 #include "platform/qt/runtime.h"
+#include "support/practice_client.h"
 
 namespace {
 double CpuSeconds() {
@@ -21,13 +23,9 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/false);
-  sim::TestWorld world;
-
-  shell::Settings settings = shell::Settings::Defaults();
-  settings.server_port = world.port();
-  app::Game game(settings);
-  game.session.server_host = "127.0.0.1";
-  game.session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
+  test_support::PracticeWorld world;
+  const std::unique_ptr<app::Game> signed_in = test_support::SignedInGame(world);
+  app::Game& game = *signed_in;
   auto& channel = game.channels.刷自己;
   channel.build_body = [&] { return R"({"id":1,"cid":1,"qq":")" + game.session.我的求求 + "\"}"; };
 

@@ -21,20 +21,39 @@ function(ladlewise_folder_library name)
   target_include_directories(${name} PUBLIC ${_root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
-# ladlewise_test_folder(LABEL DEPS ... [ENV NAME=VALUE]): one test executable
-# per *_test.cpp in the folder, each registered with CTest under the label.
-# gtest_discover_tests passes its properties on as a flat list, so ENV holds
-# one variable at most; the test mains default QT_QPA_PLATFORM to offscreen.
+# ladlewise_test_folder(LABEL LOOP none|core|gui DEPS ... [ENV NAME=VALUE]):
+# one test executable per *_test.cpp in the folder, each registered with
+# CTest under the label. A test links only the layer it tests: the folder's
+# DEPS, or, where the folder's CMakeLists sets <name>_DEPS before the call
+# (e.g. own_refresh_test_DEPS), those instead. Every test gets the one test
+# main (tests/support/test_main.cpp), which runs the Qt event loop without
+# widgets (core), with them (gui) or not at all (none), and the test-support
+# library. gtest_discover_tests passes its properties on as a flat list, so
+# ENV holds one variable at most; the test main defaults QT_QPA_PLATFORM to
+# offscreen.
 function(ladlewise_test_folder label)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOOP" "DEPS;ENV" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   file(GLOB _support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp")
+  set(_loops none core gui)
+  list(FIND _loops "${ARG_LOOP}" _loop)
+  if(_loop EQUAL -1)
+    message(FATAL_ERROR "ladlewise_test_folder(${label}): LOOP must be none, core or gui")
+  endif()
   foreach(_test ${_tests})
     get_filename_component(_name ${_test} NAME_WE)
     set(_target ${label}_${_name})
-    add_executable(${_target} ${_test} ${_support})
+    set(_deps ${ARG_DEPS})
+    if(DEFINED ${_name}_DEPS)
+      set(_deps ${${_name}_DEPS})
+    endif()
+    add_executable(${_target} ${_test} ${_support} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_compile_definitions(${_target} PRIVATE LADLEWISE_TEST_LOOP=${_loop})
     target_include_directories(${_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${_target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+    target_link_libraries(${_target} PRIVATE ${_deps} ladlewise_test_support GTest::gtest GTest::gmock)
+    if(_loop GREATER 0)
+      target_link_libraries(${_target} PRIVATE ladlewise_platform_qt)
+    endif()
     gtest_discover_tests(${_target}
       TEST_PREFIX "${label}."
       DISCOVERY_TIMEOUT 60

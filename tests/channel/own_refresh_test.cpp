@@ -165,7 +165,7 @@ class OwnRefreshTest : public testing::Test {
     }
   }
 
-  sim::TestWorld world_;
+  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<app::Operations> ops_;

@@ -54,7 +54,7 @@ class RecipesTest : public testing::Test {
     return rows;
   }
 
-  sim::TestWorld world_;
+  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<app::Operations> ops_;

@@ -55,7 +55,7 @@ class RequestChannelTest : public testing::Test {
     return platform::PumpUntil([&] { return replies_ >= n; }, limit_ms);
   }
 
-  sim::TestWorld world_;
+  test_support::PracticeWorld world_;
   std::unique_ptr<app::Game> game_;
   int replies_ = 0;
   std::string last_reply_;
@@ -75,7 +75,7 @@ TEST_F(RequestChannelTest, ReplyWithinTheLimitEndsTheWaitAndEnablesTheButton) {
   ASSERT_TRUE(WaitForReplies(1));
   EXPECT_EQ(last_reply_, R"({"mz":"小店","coin":5})");
   ASSERT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 1u);
-  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己)[0].session_key, "@AbCdEfGhI");
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己)[0].session_key, game_->session.加密);
 }
 
 TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
@@ -292,12 +292,9 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
 
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
-  sim::TestWorld world;
-  shell::Settings settings = shell::Settings::Defaults();
-  settings.server_port = world.port();
-  app::Game game(settings);
-  game.session.server_host = "127.0.0.1";
-  game.session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
+  test_support::PracticeWorld world;
+  const std::unique_ptr<app::Game> signed_in = test_support::SignedInGame(world);
+  app::Game& game = *signed_in;
   world.SetReply(RequestKind::k加食材, R"({"r":1})");
 
   // Inside the wait: a click whose handler starts a request on another

@@ -29,7 +29,7 @@
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
-#include "support/gui_support.h"
+#include "support/rendered_window.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ class ControlsGui : public ::testing::Test {
   void SetUp() override {
     rendered_ = platform::qt::Render(window_);
     window_.Show();
-    ASSERT_TRUE(gui_test::ShowAndWait(top()));
+    ASSERT_TRUE(test_support::ShowAndWait(top()));
   }
 
   QWidget* top() { return platform::qt::TopWidget(*rendered_); }
@@ -218,7 +218,7 @@ TEST_F(ControlsGui, UserInputReachesTheModelOnce) {
 TEST_F(ControlsGui, ListClicksSetTheRowUnderThePointerFirst) {
   window_.tabs.SetCurrent(1);
   for (const char* name : {"甲", "乙", "丙"}) window_.list.AddRow(name);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   auto* view = widget<QTableView>("list");
   int lefts = 0, doubles = 0, row_at_double = -2;
   window_.list.on_left_click = [&] { ++lefts; };
@@ -252,7 +252,7 @@ TEST_F(ControlsGui, CloseBoxAsksTheModel) {
   int asked = 0;
   window_.on_close = [&] { ++asked; };
   top()->close();
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(top()->isVisible());  // the handler chose to keep the window
   EXPECT_FALSE(window_.destroyed());
@@ -261,7 +261,7 @@ TEST_F(ControlsGui, CloseBoxAsksTheModel) {
   QPointer<QWidget> gone = top();
   gone->close();
   EXPECT_TRUE(window_.destroyed());
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_TRUE(gone.isNull());
 }
 
@@ -278,7 +278,7 @@ TEST_F(ControlsGui, DestroyFromInsideItsOwnClickHandler) {
   QTest::mouseClick(widget<QPushButton>("button"), Qt::LeftButton);
   EXPECT_TRUE(ran_after);
   EXPECT_TRUE(window_.destroyed());
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_TRUE(gone.isNull());
   // Writes to the dead window's controls reach no widget.
   window_.label.SetText("之后");
@@ -298,7 +298,7 @@ TEST(RenderLifetime, ModelDeletedAfterDestroyThenRenderingDropped) {
   // The list's view still exists until the deferred delete; whatever it
   // does meanwhile (layout, paint) must not read the freed model.
   QTest::qWait(20);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_TRUE(top.isNull());
   rendered.reset();
 }
@@ -312,7 +312,7 @@ TEST_F(ControlsGui, PositionWritesMoveTheWindow) {
   EXPECT_FALSE(top()->isMinimized());
   EXPECT_FALSE(top()->isMaximized());
   EXPECT_EQ(window_.position(), platform::kNormal);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   // The model's own writes do not come back as the user's.
   EXPECT_EQ(window_.position(), platform::kNormal);
   EXPECT_EQ(QPoint(window_.screen_x, window_.screen_y), top()->pos());
@@ -324,7 +324,7 @@ TEST(RenderModal, RunModalBlocksTheOtherWindowsUntilHidden) {
   auto owner_rendered = platform::qt::Render(owner);
   auto dialog_rendered = platform::qt::Render(dialog);
   owner.Show();
-  ASSERT_TRUE(gui_test::ShowAndWait(platform::qt::TopWidget(*owner_rendered)));
+  ASSERT_TRUE(test_support::ShowAndWait(platform::qt::TopWidget(*owner_rendered)));
   QWidget* dialog_top = platform::qt::TopWidget(*dialog_rendered);
   int owner_clicks = 0;
   owner.button.on_click = [&] { ++owner_clicks; };

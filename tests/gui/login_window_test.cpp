@@ -25,7 +25,7 @@
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
-#include "support/gui_support.h"
+#include "support/rendered_window.h"
 #include "web/http_client.h"
 
 namespace {
@@ -47,7 +47,7 @@ class LoginWindowGui : public testing::Test {
         std::make_unique<app::Application>(world_.SettingsFor(data_.path()), hooks, http_);
     application_->Start();
     ASSERT_EQ(rendered_.size(), 2u);  // the login window, then the main window
-    ASSERT_TRUE(gui_test::ShowAndWait(LoginTop()));
+    ASSERT_TRUE(test_support::ShowAndWait(LoginTop()));
   }
 
   void TearDown() override {
@@ -55,7 +55,7 @@ class LoginWindowGui : public testing::Test {
       application_->login_window().RequestClose();
       if (application_->has_game()) application_->game().window.Destroy();
     }
-    gui_test::ProcessEvents();
+    test_support::ProcessEvents();
     rendered_.clear();
     application_.reset();
     platform::SetTimeScale(1);
@@ -105,7 +105,7 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   EXPECT_EQ(banner.size(), QSize(383, 84));
   EXPECT_EQ(Widget<QLabel>("画板1")->pixmap().size(), QSize(80, 30));
   EXPECT_FALSE(MainTop()->isVisible());
-  const std::string path = gui_test::ScreenshotPath("login.png");
+  const std::string path = test_support::ScreenshotPath("login.png");
   ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
   EXPECT_EQ(QImage(QString::fromUtf8(path.c_str())).size(), QSize(383, 296));
 }
@@ -133,7 +133,7 @@ TEST_F(LoginWindowGui, TypingTheAccountAndClickingLoginShowsTheMainWindow) {
   ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
   EXPECT_TRUE(answerer_.asked.empty());
   EXPECT_TRUE(application_->login_window().destroyed());
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_TRUE(MainTop()->isVisible());
   EXPECT_EQ(application_->game().session.我的求求, std::to_string(sim::kDefaultPlayerQq));
   EXPECT_EQ(world_.game().log().ViolationCount(), 0u);

@@ -24,7 +24,7 @@
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "shell/operations_log.h"
-#include "support/gui_support.h"
+#include "support/rendered_window.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class MainWindowGui : public ::testing::Test {
   void SetUp() override {
     rendered_ = platform::qt::Render(window_);
     window_.Show();
-    ASSERT_TRUE(gui_test::ShowAndWait(top()));
+    ASSERT_TRUE(test_support::ShowAndWait(top()));
   }
 
   QWidget* top() { return platform::qt::TopWidget(*rendered_); }
@@ -142,7 +142,7 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
   window_.超级列表框3.SetCell(0, 6, "可以蹭饭");
   int page = 0;
   for (const std::string& title : window_.选择夹1.pages) {
-    const std::string path = gui_test::ScreenshotPath("main-" + title + ".png");
+    const std::string path = test_support::ScreenshotPath("main-" + title + ".png");
     ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_, path, page)) << path;
     const QImage image(QString::fromUtf8(path));
     EXPECT_EQ(image.size(), QSize(617, 571)) << path;
@@ -151,7 +151,8 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
   // The pictures leave the page the user looks at as it was.
   EXPECT_EQ(window_.选择夹1.current(), 0);
   EXPECT_EQ(tabs()->currentIndex(), 0);
-  EXPECT_FALSE(platform::qt::SaveScreenshot(*rendered_, gui_test::ScreenshotPath("none.png"), 3));
+  EXPECT_FALSE(
+      platform::qt::SaveScreenshot(*rendered_, test_support::ScreenshotPath("none.png"), 3));
 }
 
 TEST_F(MainWindowGui, ClickOnAButtonReachesItsSlotWhileEnabled) {
@@ -200,7 +201,7 @@ TEST_F(MainWindowGui, RightClickOnTheStaffListOpensItsMenu) {
     SCOPED_TRACE(c.rows);
     window_.超级列表框2.DeleteAllRows();
     for (int i = 0; i < c.rows; ++i) window_.超级列表框2.AddRow("员工" + std::to_string(i));
-    gui_test::ProcessEvents();
+    test_support::ProcessEvents();
     const int before = window_.员工操作.popup_count();
     const QPoint at = c.click_row >= 0
                           ? staff->visualRect(staff->model()->index(c.click_row, 0)).center()
@@ -221,7 +222,7 @@ TEST_F(MainWindowGui, RightClickOnTheStaffListOpensItsMenu) {
   ASSERT_NE(menu, nullptr);
   menu->actions()[1]->trigger();
   EXPECT_EQ(dismissed, 0);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_EQ(dismissed, 1);
 }
 
@@ -230,7 +231,7 @@ TEST_F(MainWindowGui, LeftClickOnAFriendSetsTheRowBeforeTheSlot) {
   int row_seen = -2;
   window_.超级列表框3.on_left_click = [&] { row_seen = window_.超级列表框3.current_row(); };
   QTableView* friends = list("超级列表框3");
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   QTest::mouseClick(friends->viewport(), Qt::LeftButton, {},
                     friends->visualRect(friends->model()->index(1, 0)).center());
   EXPECT_EQ(row_seen, 1);
@@ -247,9 +248,9 @@ TEST_F(MainWindowGui, LogOfAHundredThousandLinesShowsTheNewestOnTop) {
   for (int i = 0; i < kLines; ++i) {
     log.Insert("操作" + std::to_string(i));
     // The program handles events between lines; do it now and then here.
-    if (i % 10000 == 0) gui_test::ProcessEvents();
+    if (i % 10000 == 0) test_support::ProcessEvents();
   }
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   QTableView* view = list("超级列表框4");
   ASSERT_EQ(view->model()->rowCount(), kLines);
   const QModelIndex shown = view->indexAt(QPoint(5, 5));
@@ -257,7 +258,8 @@ TEST_F(MainWindowGui, LogOfAHundredThousandLinesShowsTheNewestOnTop) {
   EXPECT_EQ(shown.row(), 0);
   EXPECT_EQ(shown.data().toString(), QStringLiteral("操作99999"));
   EXPECT_EQ(view->model()->index(kLines - 1, 0).data().toString(), QStringLiteral("操作0"));
-  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, gui_test::ScreenshotPath("main-log.png")));
+  EXPECT_TRUE(
+      platform::qt::SaveScreenshot(*rendered_, test_support::ScreenshotPath("main-log.png")));
 }
 
 }  // namespace

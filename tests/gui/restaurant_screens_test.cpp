@@ -20,8 +20,8 @@
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "restaurant/dish_table.h"
-#include "support/gui_support.h"
 #include "support/practice_client.h"
+#include "support/rendered_window.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ class RestaurantScreens : public testing::Test {
 
     rendered_ = platform::qt::Render(game_->window);
     game_->window.Show();
-    ASSERT_TRUE(gui_test::ShowAndWait(platform::qt::TopWidget(*rendered_)));
+    ASSERT_TRUE(test_support::ShowAndWait(platform::qt::TopWidget(*rendered_)));
   }
 
   void TearDown() override {
     rendered_.reset();
-    gui_test::ProcessEvents();
+    test_support::ProcessEvents();
     test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
@@ -63,7 +63,7 @@ class RestaurantScreens : public testing::Test {
     return view->model()->index(row, column).data().toString();
   }
 
-  sim::TestWorld world_;
+  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<app::Operations> ops_;
@@ -76,7 +76,7 @@ TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
   QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
   QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮2"), Qt::LeftButton);
   ASSERT_TRUE(platform::PumpUntil([&] { return handled_ > 0; }, 20000));
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
 
   EXPECT_EQ(Shown("标签2"), QStringLiteral("练习餐厅"));
   EXPECT_EQ(Shown("标签4"), QStringLiteral("12级 经验：3400/5000"));
@@ -102,22 +102,22 @@ TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
   EXPECT_EQ(CellShown("超级列表框6", 3, 0), QStringLiteral("菠萝咕噜肉"));
   EXPECT_EQ(CellShown("超级列表框6", 3, 1), QStringLiteral("95"));
 
-  const std::string basic = gui_test::ScreenshotPath("restaurant_basic_info.png");
-  const std::string other = gui_test::ScreenshotPath("restaurant_other_info.png");
+  const std::string basic = test_support::ScreenshotPath("restaurant_basic_info.png");
+  const std::string other = test_support::ScreenshotPath("restaurant_other_info.png");
   EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, basic, 0)) << basic;
   EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, other, 1)) << other;
 }
 
 TEST_F(RestaurantScreens, DoubleClickOnARecipeShowsThePurchaseHint) {
   QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   QTableView* recipes = WidgetOf<QTableView>(*rendered_, "超级列表框6");
   ASSERT_EQ(recipes->model()->rowCount(), 4);
   game_->window.选择夹1.SetCurrent(1);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   const QPoint at = recipes->visualRect(recipes->model()->index(1, 0)).center();
   QTest::mouseDClick(recipes->viewport(), Qt::LeftButton, {}, at);
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_EQ(game_->window.超级列表框6.current_row(), 1);
   EXPECT_EQ(Shown("显示标签"), QStringLiteral("正在获取食材信息，请稍等........"));
 }

@@ -16,7 +16,7 @@
 #include "platform/qt/renderer_access.h"
 #include "shell/main_window.h"
 #include "shell/session_state.h"
-#include "support/gui_support.h"
+#include "support/rendered_window.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class TrayGui : public ::testing::Test {
     shell::BindTray(window_, session_);
     rendered_ = platform::qt::Render(window_);
     window_.Show();
-    ASSERT_TRUE(gui_test::ShowAndWait(top()));
+    ASSERT_TRUE(test_support::ShowAndWait(top()));
   }
 
   QWidget* top() { return platform::qt::TopWidget(*rendered_); }
@@ -77,7 +77,7 @@ TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {
 TEST_F(TrayGui, MaximisingDoesNotHide) {
   top()->setWindowState(Qt::WindowMaximized);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMaximised; }, 2000));
-  gui_test::ProcessEvents();
+  test_support::ProcessEvents();
   EXPECT_TRUE(window_.visible());
   EXPECT_TRUE(top()->isVisible());
   EXPECT_EQ(icon(), nullptr);
@@ -97,13 +97,13 @@ TEST_F(TrayGui, OnlyADoubleClickOnTheIconRestoresTheWindowCentred) {
     SCOPED_TRACE(c.reason);
     // Somewhere off centre first, so that the centring shows.
     top()->move(3, 4);
-    gui_test::ProcessEvents();
+    test_support::ProcessEvents();
     EXPECT_EQ(window_.screen_x, top()->x());
     if (window_.visible()) MinimiseByUser();
     const int centred_before = window_.centre_count;
 
     emit icon()->activated(c.reason);
-    gui_test::ProcessEvents();
+    test_support::ProcessEvents();
     EXPECT_EQ(window_.visible(), c.restores);
     EXPECT_EQ(top()->isVisible(), c.restores);
     EXPECT_EQ(window_.centre_count, centred_before + (c.restores ? 1 : 0));

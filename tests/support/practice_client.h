@@ -1,35 +1,46 @@
-// The client as a sign-in leaves it, pointed at an in-process practice
-// world: settings on the world's port, the session's QQ number and key, and
-// the dish table built.
+// The practice world in-process for tests — the game server and the login
+// service on ephemeral loopback ports, sharing one World — and a client as a
+// real sign-in leaves it: settings pointing at the world, the session's QQ
+// number and the session key the login service issued, the dish table built.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/game.h"
 #include "ladlewise_sim/test_world.h"
-#include "restaurant/dish_table.h"
+#include "login_service.h"
+#include "shell/settings.h"
 
 namespace test_support {
 
-inline constexpr char kSessionKey[] = "@AbCdEfGhI";
+// The game half is the TestWorld itself (replies, faults, request log); the
+// login service issues the sessions the game server then insists on.
+class PracticeWorld : public sim::TestWorld {
+ public:
+  PracticeWorld();
+  sim::TestWorld& game() { return *this; }
+  sim::LoginService& login() { return login_; }
 
-inline std::unique_ptr<app::Game> SignedInGame(sim::TestWorld& world) {
-  shell::Settings settings = shell::Settings::Defaults();
-  settings.server_port = world.port();
-  auto game = std::make_unique<app::Game>(settings);
-  game->session.server_host = "127.0.0.1";
-  game->session.我的求求 = std::to_string(sim::kDefaultPlayerQq);
-  game->session.加密 = kSessionKey;
-  restaurant::BuildDishTable(game->session);
-  return game;
-}
+  // Settings that point every host at this world; use.edb in `data_dir`.
+  shell::Settings SettingsFor(const std::string& data_dir = "");
+
+ private:
+  sim::LoginService login_;
+};
+
+// Signs the world's player in over HTTP as the login window does (captcha
+// picture, its code, the digests, the sign-in request) and returns the
+// session key from the "skey" cookie; "" when the sign-in failed.
+std::string SignIn(PracticeWorld& world, const std::string& password = sim::kPracticePassword);
+
+// A fresh session signed in to `world`.
+std::unique_ptr<app::Game> SignedInGame(PracticeWorld& world);
 
 // Every frame the client sent passed the practice world's checker.
-inline void ExpectNoViolations(sim::TestWorld& world) {
-  for (const auto& v : world.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
-}
+void ExpectNoViolations(sim::TestWorld& world);
 
 }  // namespace test_support

@@ -1,0 +1,70 @@
+// The GUI tests' helpers: pending events handled (deferred deletes
+// included), where screenshots go, and a fixture that renders a window of the
+// control model with the real Qt backend, shows it and saves what it shows.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+
+namespace test_support {
+
+// Handles pending events, deferred deletes included (the tests call widgets
+// from outside any event loop, where Qt would otherwise keep them).
+inline void ProcessEvents() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// Where screenshots go: $LADLEWISE_SCREENSHOT_DIR (made when missing), or
+// "screenshots" in the current directory.
+inline std::string ScreenshotPath(const std::string& file) {
+  const char* dir = std::getenv("LADLEWISE_SCREENSHOT_DIR");
+  const QString folder = QString::fromUtf8(dir != nullptr && *dir != '\0' ? dir : "screenshots");
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QString::fromUtf8(file)).toUtf8().toStdString();
+}
+
+inline bool ShowAndWait(QWidget* top) {
+  return top != nullptr && QTest::qWaitForWindowExposed(top);
+}
+
+// A window of the control model rendered for the fixture's lifetime.
+class RenderedWindowFixture {
+ public:
+  explicit RenderedWindowFixture(platform::Window& window)
+      : rendered_(platform::qt::Render(window)) {
+    ProcessEvents();
+  }
+  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
+  template <typename T = QWidget>
+  T* widget(const std::string& name) {
+    return platform::qt::WidgetOf<T>(*rendered_, name);
+  }
+  platform::qt::RenderedWindow& rendered() { return *rendered_; }
+  // Shows the window and waits until it is on screen.
+  bool Show() {
+    top()->show();
+    return ShowAndWait(top());
+  }
+  // Saves what the window shows now as a PNG under the screenshot folder.
+  bool Screenshot(const std::string& file) {
+    ProcessEvents();
+    return top()->grab().save(QString::fromStdString(ScreenshotPath(file)));
+  }
+
+ private:
+  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+};
+
+}  // namespace test_support
