@@ -486,3 +486,54 @@ TEST(SeededRestaurantTest, GarbageHoldsCountedAndPlacedItems) {
 }
 
 }  // namespace
+
+// 按钮2 is enabled again from the first chunk on, so the user can start the
+// refresh again while the handler of the reply just completed is still in
+// its data wait. That start's connection empties the reply buffer for its
+// own reply; the handler must still act on the reply it completed, and must
+// not cut the new request off when it closes its connection.
+TEST_F(OwnRefreshTest, SecondStartDuringTheDataWaitLeavesBothRepliesActedOn) {
+  restaurant_->Update([](RestaurantState& s) { s.coin = 111; });
+  // In two chunks, so that the first click's start has returned (and the
+  // button is back) when the end arrives.
+  world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(2, 50));
+  std::vector<std::string> coins_shown;
+  ops_->own_refresh.automatic_actions = [&](const std::string&) {
+    ++handled_;
+    coins_shown.push_back(game_->window.标签8.text());
+  };
+
+  // Polls for the moment the first reply is complete and its handler is
+  // pausing: the flag reads "完成", the buffer holds the end marker, and
+  // nothing has been acted on yet. Then the world's coins change and the
+  // user clicks again.
+  bool clicked = false;
+  platform::Timer poll("poll");
+  poll.on_tick = [&] {
+    const std::string& buffer = game_->session.refresh_reply;
+    if (clicked || handled_ != 0 || game_->session.刷自己超时 != "完成" ||
+        buffer.find("}\x05\x06") == std::string::npos) {
+      return;
+    }
+    clicked = true;
+    poll.SetPeriod(0);
+    restaurant_->Update([](RestaurantState& s) { s.coin = 222; });
+    ASSERT_TRUE(game_->window.按钮2.enabled());
+    game_->window.按钮2.Click();
+  };
+  handled_ = 0;
+  poll.SetPeriod(1);
+  game_->window.按钮2.Click();
+  ASSERT_TRUE(platform::PumpUntil([&] { return handled_ >= 2; }, 20000));
+  poll.SetPeriod(0);
+
+  ASSERT_TRUE(clicked) << "the second click never came inside the data wait";
+  EXPECT_EQ(coins_shown, (std::vector<std::string>{"111", "222"}));
+  EXPECT_EQ(game_->window.标签8.text(), "222");
+  EXPECT_EQ(game_->window.标签4.text(), "12级 经验：3400/5000");
+  EXPECT_EQ(game_->window.超级列表框2.RowCount(), 2);
+  for (int i = 0; i < game_->log.LineCount(); ++i) {
+    EXPECT_EQ(game_->log.Line(i).rfind(restaurant::kDishInfoFailed, 0), std::string::npos);
+  }
+  EXPECT_EQ(world_.log().Requests(sim::RequestKind::k刷自己).size(), 2u);
+}
