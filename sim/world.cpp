@@ -1,7 +1,5 @@
 #include "ladlewise_sim/world.h"
 
-#include <ctime>
-
 namespace sim {
 
 World::World(WorldOptions options)
@@ -64,13 +62,6 @@ void World::Reseed(uint64_t seed) {
 int64_t World::Random(int64_t lo, int64_t hi) {
   std::lock_guard lock(mutex_);
   return std::uniform_int_distribution<int64_t>(lo, hi)(random_);
-}
-
-int64_t World::GameNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<int64_t>(now) + local.tm_gmtoff - 8 * 3600;
 }
 
 }  // namespace sim

@@ -182,8 +182,9 @@ void PlayerRestaurant::Update(const std::function<void(RestaurantState&)>& chang
 
 std::string PlayerRestaurant::RefreshReply(World& world) {
   const uint64_t seed = world.seed();
+  const int64_t now = world.Now();
   std::lock_guard lock(mutex_);
-  return RefreshReplyJson(StateLocked(seed), World::GameNow());
+  return RefreshReplyJson(StateLocked(seed), now);
 }
 
 std::string PlayerRestaurant::RecipeReply(World& world) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ladlewise_sim/frame.h"
+#include "ladlewise_sim/game_clock.h"
 
 namespace sim {
 
@@ -52,10 +53,15 @@ class World {
   // A number in [lo, hi], from the world's seeded generator.
   int64_t Random(int64_t lo, int64_t hi);
 
-  // The game's clock: whole seconds since the local date-time 1970-01-01
-  // 08:00:00 — the same reckoning the client uses for its timestamps and
-  // for the stamina moments it reads from replies.
-  static int64_t GameNow();
+  // The world's clock (see game_clock.h): whatever in the world reads
+  // "now" reads it, so a test may fix or move it. Now() is its reading.
+  GameClock& clock() { return clock_; }
+  const GameClock& clock() const { return clock_; }
+  int64_t Now() const { return clock_.EpochSeconds(); }
+
+  // The system clock in the game's reckoning, which is what an unfixed,
+  // unmoved world clock reads.
+  static int64_t GameNow() { return GameClock::SystemEpochSeconds(); }
 
  private:
   mutable std::mutex mutex_;
@@ -64,6 +70,7 @@ class World {
   std::set<std::pair<uint32_t, std::string>> sessions_;
   uint64_t seed_;
   std::mt19937_64 random_;
+  GameClock clock_;  // locks by itself
 };
 
 }  // namespace sim
