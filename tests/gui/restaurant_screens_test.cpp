@@ -25,8 +25,6 @@
 
 namespace {
 
-using platform::qt::WidgetOf;
-
 class RestaurantScreens : public testing::Test {
  protected:
   void SetUp() override {
@@ -45,21 +43,19 @@ class RestaurantScreens : public testing::Test {
     app::BindMainWindow(*game_, *ops_);
     ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
 
-    rendered_ = platform::qt::Render(game_->window);
-    game_->window.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(platform::qt::TopWidget(*rendered_)));
+    screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
+    ASSERT_TRUE(screen_->Show());
   }
 
   void TearDown() override {
-    rendered_.reset();
-    test_support::ProcessEvents();
+    screen_.reset();
     test_support::ExpectNoViolations(world_);
     platform::SetTimeScale(1);
   }
 
-  QString Shown(const char* label) { return WidgetOf<QLabel>(*rendered_, label)->text(); }
+  QString Shown(const char* label) { return screen_->widget<QLabel>(label)->text(); }
   QString CellShown(const char* list, int row, int column) {
-    QTableView* view = WidgetOf<QTableView>(*rendered_, list);
+    QTableView* view = screen_->widget<QTableView>(list);
     return view->model()->index(row, column).data().toString();
   }
 
@@ -67,14 +63,14 @@ class RestaurantScreens : public testing::Test {
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<app::Operations> ops_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
   int handled_ = 0;
 };
 
 TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
   // Recipes first, as after a login: slot 3 is empty and offers recipe 3.
-  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
-  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮2"), Qt::LeftButton);
+  QTest::mouseClick(screen_->widget<QPushButton>("按钮12"), Qt::LeftButton);
+  QTest::mouseClick(screen_->widget<QPushButton>("按钮2"), Qt::LeftButton);
   ASSERT_TRUE(platform::PumpUntil([&] { return handled_ > 0; }, 20000));
   test_support::ProcessEvents();
 
@@ -90,28 +86,26 @@ TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
   EXPECT_EQ(Shown("菜3剩余"), QStringLiteral("0"));
   EXPECT_EQ(Shown("标签25"), QStringLiteral("1800"));
   EXPECT_EQ(Shown("最少剩余"), QStringLiteral("25"));
-  EXPECT_TRUE(WidgetOf<QPushButton>(*rendered_, "按钮2")->isEnabled());
+  EXPECT_TRUE(screen_->widget<QPushButton>("按钮2")->isEnabled());
 
-  QTableView* staff = WidgetOf<QTableView>(*rendered_, "超级列表框2");
+  QTableView* staff = screen_->widget<QTableView>("超级列表框2");
   ASSERT_EQ(staff->model()->rowCount(), 3);
   EXPECT_EQ(CellShown("超级列表框2", 0, 0), QStringLiteral("小明"));
   EXPECT_EQ(CellShown("超级列表框2", 1, 3), QStringLiteral("86400(200%)"));
   EXPECT_EQ(CellShown("超级列表框2", 2, 8), QStringLiteral("未分配"));
-  QTableView* recipes = WidgetOf<QTableView>(*rendered_, "超级列表框6");
+  QTableView* recipes = screen_->widget<QTableView>("超级列表框6");
   ASSERT_EQ(recipes->model()->rowCount(), 4);
   EXPECT_EQ(CellShown("超级列表框6", 3, 0), QStringLiteral("菠萝咕噜肉"));
   EXPECT_EQ(CellShown("超级列表框6", 3, 1), QStringLiteral("95"));
 
-  const std::string basic = test_support::ScreenshotPath("restaurant_basic_info.png");
-  const std::string other = test_support::ScreenshotPath("restaurant_other_info.png");
-  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, basic, 0)) << basic;
-  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_, other, 1)) << other;
+  EXPECT_TRUE(screen_->Screenshot("restaurant_basic_info.png", 0));
+  EXPECT_TRUE(screen_->Screenshot("restaurant_other_info.png", 1));
 }
 
 TEST_F(RestaurantScreens, DoubleClickOnARecipeShowsThePurchaseHint) {
-  QTest::mouseClick(WidgetOf<QPushButton>(*rendered_, "按钮12"), Qt::LeftButton);
+  QTest::mouseClick(screen_->widget<QPushButton>("按钮12"), Qt::LeftButton);
   test_support::ProcessEvents();
-  QTableView* recipes = WidgetOf<QTableView>(*rendered_, "超级列表框6");
+  QTableView* recipes = screen_->widget<QTableView>("超级列表框6");
   ASSERT_EQ(recipes->model()->rowCount(), 4);
   game_->window.选择夹1.SetCurrent(1);
   test_support::ProcessEvents();

@@ -39,31 +39,44 @@ inline bool ShowAndWait(QWidget* top) {
   return top != nullptr && QTest::qWaitForWindowExposed(top);
 }
 
-// A window of the control model rendered for the fixture's lifetime.
+// A window of the control model rendered by the real Qt backend for the
+// fixture's lifetime; destroyed first, with its deferred deletes handled.
 class RenderedWindowFixture {
  public:
   explicit RenderedWindowFixture(platform::Window& window)
-      : rendered_(platform::qt::Render(window)) {
+      : window_(window), rendered_(platform::qt::Render(window)) {
     ProcessEvents();
   }
+  ~RenderedWindowFixture() {
+    rendered_.reset();
+    ProcessEvents();
+  }
+  RenderedWindowFixture(const RenderedWindowFixture&) = delete;
+  RenderedWindowFixture& operator=(const RenderedWindowFixture&) = delete;
+
   QWidget* top() { return platform::qt::TopWidget(*rendered_); }
+  // The widget of the control `name`, as platform::qt::WidgetOf.
   template <typename T = QWidget>
   T* widget(const std::string& name) {
     return platform::qt::WidgetOf<T>(*rendered_, name);
   }
   platform::qt::RenderedWindow& rendered() { return *rendered_; }
-  // Shows the window and waits until it is on screen.
+
+  // Shows the window through the control model and waits until it is on
+  // screen.
   bool Show() {
-    top()->show();
+    window_.Show();
     return ShowAndWait(top());
   }
-  // Saves what the window shows now as a PNG under the screenshot folder.
-  bool Screenshot(const std::string& file) {
+  // Saves what the window shows (with `page` >= 0: with that page of its tab
+  // control in front) as a PNG under the screenshot folder.
+  bool Screenshot(const std::string& file, int page = -1) {
     ProcessEvents();
-    return top()->grab().save(QString::fromStdString(ScreenshotPath(file)));
+    return platform::qt::SaveScreenshot(*rendered_, ScreenshotPath(file), page);
   }
 
  private:
+  platform::Window& window_;
   std::unique_ptr<platform::qt::RenderedWindow> rendered_;
 };
 
