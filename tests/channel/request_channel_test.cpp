@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "app/game.h"
 #include "ladlewise_sim/test_world.h"
+#include "platform/controls.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
 
@@ -20,11 +21,78 @@ using sim::RequestKind;
 
 constexpr double kScale = 20;
 
+using protocol::ChannelId;
+
+// A client of the protocol layer alone, as the program's own binding would
+// set it up: the texts a session holds (one flag and one reply buffer per
+// channel, identity, endpoint, the site-rule texts), the buttons and lists
+// that channels drive, and every channel bound to them.
+class ProtocolClient {
+ public:
+  explicit ProtocolClient(test_support::PracticeWorld& world) : port_(world.port()) {
+    signing_key_ = world.world().signing_key();
+    qq = std::to_string(world.world().player_qq());
+    session_key = test_support::SignIn(world);
+    for (const protocol::ChannelTraits& traits : protocol::ChannelTable()) {
+      const int i = static_cast<int>(traits.id);
+      flags_[i] = "initial";
+      protocol::ChannelBinding b;
+      b.flag = &flags_[i];
+      if (traits.reply_kind == protocol::ReplyKind::kAccumulating) b.reply_buffer = &buffers_[i];
+      b.button = ButtonOf(traits.id);
+      if (traits.requires_selection) b.selection = &list_;
+      b.garbage_owner = &garbage_owner;
+      b.friend_site = &friend_site;
+      b.endpoint = {&host, port_, &signing_key_};
+      b.identity = {&qq, &session_key};
+      channels_[i] = std::make_unique<protocol::RequestChannel>(traits, b);
+    }
+  }
+
+  protocol::RequestChannel& operator[](ChannelId id) { return *channels_[Index(id)]; }
+  const std::string& flag(ChannelId id) const { return flags_[Index(id)]; }
+  void EndAll() {
+    for (auto& channel : channels_) channel->End();
+  }
+
+  std::string host = "127.0.0.1";
+  std::string qq;
+  std::string session_key;
+  std::string garbage_owner = "垃圾类型";
+  std::string friend_site = "空间";
+  platform::Button 按钮2{"按钮2"};
+  platform::Button 按钮3{"按钮3"};
+  platform::Button 按钮12{"按钮12"};
+
+ private:
+  static int Index(ChannelId id) { return static_cast<int>(id); }
+  platform::Button* ButtonOf(ChannelId id) {
+    switch (id) {
+      case ChannelId::刷自己:
+        return &按钮2;
+      case ChannelId::刷好友1:
+        return &按钮3;
+      case ChannelId::菜谱:
+        return &按钮12;
+      default:
+        return nullptr;
+    }
+  }
+
+  uint16_t port_;
+  std::string signing_key_;
+  // A list without rows: the channels that need a current row find none.
+  platform::ListView list_{"list"};
+  std::array<std::string, protocol::kChannelCount> flags_;
+  std::array<std::string, protocol::kChannelCount> buffers_;
+  std::array<std::unique_ptr<protocol::RequestChannel>, protocol::kChannelCount> channels_;
+};
+
 class RequestChannelTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetTimeScale(kScale);
-    game_ = test_support::SignedInGame(world_);
+    client_ = std::make_unique<ProtocolClient>(world_);
   }
 
   void TearDown() override {
@@ -33,7 +101,7 @@ class RequestChannelTest : public testing::Test {
     platform::SetTimeScale(1);
   }
 
-  std::string OwnQq() const { return game_->session.我的求求; }
+  std::string OwnQq() const { return client_->qq; }
 
   // Gives a channel a valid body for its kind and records its replies.
   void Own(protocol::RequestChannel& channel, std::string body) {
@@ -56,31 +124,31 @@ class RequestChannelTest : public testing::Test {
   }
 
   test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<ProtocolClient> client_;
   int replies_ = 0;
   std::string last_reply_;
 };
 
 TEST_F(RequestChannelTest, ReplyWithinTheLimitEndsTheWaitAndEnablesTheButton) {
-  auto& channel = game_->channels.刷自己;
+  auto& channel = (*client_)[ChannelId::刷自己];
   Own(channel, RefreshBody());
   world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
 
   channel.StartRequest();
 
-  EXPECT_EQ(game_->session.刷自己超时, "完成");
-  EXPECT_TRUE(game_->window.按钮2.enabled());
-  EXPECT_EQ(game_->session.垃圾类型, "自己");
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
+  EXPECT_TRUE(client_->按钮2.enabled());
+  EXPECT_EQ(client_->garbage_owner, "自己");
   EXPECT_EQ(channel.attempts(), 1);
   ASSERT_TRUE(WaitForReplies(1));
   EXPECT_EQ(last_reply_, R"({"mz":"小店","coin":5})");
   ASSERT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 1u);
-  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己)[0].session_key, game_->session.加密);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己)[0].session_key, client_->session_key);
 }
 
 TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
   // 菜谱 pauses 1 s before every attempt, then waits 2 s for the reply.
-  auto& channel = game_->channels.菜谱;
+  auto& channel = (*client_)[ChannelId::菜谱];
   Own(channel, RecipeBody());
   world_.SetReply(RequestKind::k菜谱, R"({"d":[7]})");
   world_.SetFault(RequestKind::k菜谱, Fault::NoReply(), /*times=*/3);
@@ -93,8 +161,8 @@ TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
 
   EXPECT_EQ(channel.attempts(), 4);
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 4u);
-  EXPECT_EQ(game_->session.菜谱超时, "完成");
-  EXPECT_TRUE(game_->window.按钮12.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::菜谱), "完成");
+  EXPECT_TRUE(client_->按钮12.enabled());
   // Three silent attempts of 1 s + 2 s, then the answered one's 1 s pause.
   EXPECT_GE(elapsed_ms, 3 * 3000 + 1000 - 300);
   EXPECT_LT(elapsed_ms, 3 * 3000 + 1000 + 6000);
@@ -103,7 +171,7 @@ TEST_F(RequestChannelTest, SilentServerRepeatsAtEveryWaitLimitUntilItAnswers) {
 }
 
 TEST_F(RequestChannelTest, ChunkedReplyIsParsedOnceAndTheFlagIsDoneFromTheFirstChunk) {
-  auto& channel = game_->channels.刷好友1;
+  auto& channel = (*client_)[ChannelId::刷好友1];
   Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
   world_.SetReply(RequestKind::k刷好友1, R"({"fl":[{"uin":1,"mz":"好友甲"}],"n":1})");
   // Gaps far longer than the scaled first-chunk wait, so the start returns
@@ -111,8 +179,8 @@ TEST_F(RequestChannelTest, ChunkedReplyIsParsedOnceAndTheFlagIsDoneFromTheFirstC
   world_.SetFault(RequestKind::k刷好友1, Fault::Chunked(3, 150));
 
   channel.StartRequest();
-  EXPECT_EQ(game_->session.刷列表超时, "完成");
-  EXPECT_TRUE(game_->window.按钮3.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::刷好友1), "完成");
+  EXPECT_TRUE(client_->按钮3.enabled());
   EXPECT_EQ(replies_, 0) << "the caller does not wait for the whole reply";
 
   ASSERT_TRUE(WaitForReplies(1));
@@ -122,7 +190,7 @@ TEST_F(RequestChannelTest, ChunkedReplyIsParsedOnceAndTheFlagIsDoneFromTheFirstC
 }
 
 TEST_F(RequestChannelTest, CharacterSplitAcrossChunksSurvives) {
-  auto& channel = game_->channels.刷好友2;
+  auto& channel = (*client_)[ChannelId::刷好友2];
   Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
   const std::string names = "好友甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥";
   world_.SetReply(RequestKind::k刷好友2, R"({"mz":")" + names + R"("})");
@@ -134,7 +202,7 @@ TEST_F(RequestChannelTest, CharacterSplitAcrossChunksSurvives) {
 }
 
 TEST_F(RequestChannelTest, SingleChannelParsesOnlyWhatItsFirstDeliveryBrought) {
-  auto& channel = game_->channels.菜谱;
+  auto& channel = (*client_)[ChannelId::菜谱];
   Own(channel, RecipeBody());
   world_.SetReply(RequestKind::k菜谱, R"({"d":[7,10,12,15,20,31,32,33]})");
   world_.SetFault(RequestKind::k菜谱, Fault::Chunked(2, 300));
@@ -149,7 +217,7 @@ TEST_F(RequestChannelTest, SingleChannelParsesOnlyWhatItsFirstDeliveryBrought) {
 }
 
 TEST_F(RequestChannelTest, ZeroBytesAndInvalidUtf8AreCleanedBeforeTheParser) {
-  auto& channel = game_->channels.加食材;
+  auto& channel = (*client_)[ChannelId::加食材];
   Own(channel, AddBody());
   world_.SetReply(RequestKind::k加食材, R"({"r":"ok:10"})");
   world_.SetFault(RequestKind::k加食材, {.zero_bytes = true, .invalid_utf8 = true});
@@ -163,21 +231,22 @@ TEST_F(RequestChannelTest, ZeroBytesAndInvalidUtf8AreCleanedBeforeTheParser) {
 }
 
 TEST_F(RequestChannelTest, UnresolvableHostGivesUpAtOnceWithTheButtonDisabled) {
-  game_->session.server_host = "no-such-host.invalid";
-  auto& channel = game_->channels.刷自己;
+  client_->host = "no-such-host.invalid";
+  auto& channel = (*client_)[ChannelId::刷自己];
   Own(channel, RefreshBody());
 
   channel.StartRequest();
 
   EXPECT_EQ(channel.attempts(), 1);
-  EXPECT_EQ(game_->session.刷自己超时, "未完成");
-  EXPECT_FALSE(game_->window.按钮2.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "未完成");
+  EXPECT_FALSE(client_->按钮2.enabled());
   EXPECT_EQ(world_.log().RequestCount(), 0u);
 }
 
 TEST_F(RequestChannelTest, MissingSelectedRowReturnsAfterThePauseWithoutTouchingTheFlag) {
-  for (protocol::RequestChannel* channel : {&game_->channels.补充, &game_->channels.解除,
-                                            &game_->channels.雇佣好友, &game_->channels.安排工作}) {
+  for (protocol::RequestChannel* channel :
+       {&(*client_)[ChannelId::补充], &(*client_)[ChannelId::解除],
+        &(*client_)[ChannelId::雇佣好友], &(*client_)[ChannelId::安排工作]}) {
     const std::string before = *channel->binding().flag;
     const auto start = std::chrono::steady_clock::now();
     channel->StartRequest();
@@ -193,7 +262,7 @@ TEST_F(RequestChannelTest, MissingSelectedRowReturnsAfterThePauseWithoutTouching
 }
 
 TEST_F(RequestChannelTest, SecondStartDuringTheFirstOnesWaitTakesTheChannelOver) {
-  auto& channel = game_->channels.刷自己;
+  auto& channel = (*client_)[ChannelId::刷自己];
   Own(channel, RefreshBody());
   world_.SetReply(RequestKind::k刷自己, R"({"mz":"x"})");
   // The first attempt gets no answer; a timer starts the channel again
@@ -212,19 +281,19 @@ TEST_F(RequestChannelTest, SecondStartDuringTheFirstOnesWaitTakesTheChannelOver)
   channel.StartRequest();
   ASSERT_TRUE(WaitForReplies(1));
   EXPECT_EQ(ticks, 1);
-  EXPECT_EQ(game_->session.刷自己超时, "完成");
-  EXPECT_TRUE(game_->window.按钮2.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
+  EXPECT_TRUE(client_->按钮2.enabled());
   EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 2u);
 }
 
 TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
-  auto& channel = game_->channels.刷自己;
+  auto& channel = (*client_)[ChannelId::刷自己];
   Own(channel, RefreshBody());
   world_.SetFault(RequestKind::k刷自己, Fault::NoReply());
   platform::Timer end("end");
   end.on_tick = [&] {
     end.SetPeriod(0);
-    game_->channels.EndAll();
+    client_->EndAll();
   };
   end.SetPeriod(500);  // a quarter into the first wait
 
@@ -236,12 +305,12 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
 
   EXPECT_EQ(channel.attempts(), 1);
   EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
-  EXPECT_EQ(game_->session.刷自己超时, "");
-  EXPECT_EQ(game_->session.菜谱超时, "");
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "");
+  EXPECT_EQ(client_->flag(ChannelId::菜谱), "");
 
   // Ended for good: a later start sends nothing.
-  game_->channels.菜谱.StartRequest();
-  EXPECT_EQ(game_->channels.菜谱.attempts(), 0);
+  (*client_)[ChannelId::菜谱].StartRequest();
+  EXPECT_EQ((*client_)[ChannelId::菜谱].attempts(), 0);
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
 }
 
@@ -255,9 +324,9 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
   };
   for (const Case& c : {Case{"refresh, top-up, refresh", true}, Case{"top-up, top-up", false}}) {
     SCOPED_TRACE(c.name);
-    game_ = test_support::SignedInGame(world_);
-    auto& refresh = game_->channels.刷自己;
-    auto& top_up = game_->channels.加食材;
+    client_ = std::make_unique<ProtocolClient>(world_);
+    auto& refresh = (*client_)[ChannelId::刷自己];
+    auto& top_up = (*client_)[ChannelId::加食材];
     world_.SetReply(RequestKind::k刷自己, R"({"mz":"x"})");
     world_.SetReply(RequestKind::k加食材, R"({"coin":1})");
     refresh.build_body = [this] { return RefreshBody(); };
@@ -279,7 +348,7 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
     platform::Timer guard("guard");
     guard.on_tick = [&] {
       guard.SetPeriod(0);
-      game_->channels.EndAll();
+      client_->EndAll();
     };
     guard.SetPeriod(60000);
 
@@ -293,27 +362,27 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
   test_support::PracticeWorld world;
-  const std::unique_ptr<app::Game> signed_in = test_support::SignedInGame(world);
-  app::Game& game = *signed_in;
+  ProtocolClient client(world);
+  platform::Button 按钮8("按钮8");
   world.SetReply(RequestKind::k加食材, R"({"r":1})");
 
   // Inside the wait: a click whose handler starts a request on another
   // channel, and that channel's reply.
   int clicks = 0;
   std::string reply;
-  auto& channel = game.channels.加食材;
+  auto& channel = client[ChannelId::加食材];
   channel.build_body = [&] {
-    return R"({"uin":")" + game.session.我的求求 + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
+    return R"({"uin":")" + client.qq + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
   };
   channel.on_reply = [&](const std::string& text) { reply = text; };
-  game.window.按钮8.on_click = [&] {
+  按钮8.on_click = [&] {
     ++clicks;
     channel.StartRequest();
   };
   platform::Timer click("click");
   click.on_tick = [&] {
     click.SetPeriod(0);
-    game.window.按钮8.Click();
+    按钮8.Click();
   };
   click.SetPeriod(1);
 
