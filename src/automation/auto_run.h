@@ -1,0 +1,55 @@
+// "挂机": the automatic mode. 按钮1 starts it and stops its friend scan;
+// 时钟1 patrols the own restaurant every 编辑框1 minutes, 时钟2 walks the
+// friend list 超级列表框3 visiting every friend, then waits a random number
+// of minutes between 编辑框2 and 编辑框3 before the next scan.
+//
+// Re-entrancy: the scan's 4 s pauses and the starts it runs pump events, so
+// the patrol, other replies and the user's clicks (a stop, even a new start)
+// run nested inside a scan. Each timer switches itself off at the start of
+// its event and re-arms at the end, so neither event runs twice at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "automation/scan_pause.h"
+#include "shell/context.h"
+
+namespace automation {
+
+inline constexpr const char* kStart = "开始挂机";
+inline constexpr const char* kStarted = "已开始";
+inline constexpr const char* kStopped = "已停止";
+inline constexpr const char* kPatrolLine =
+    "【例行巡查自己餐厅】例行巡查自己餐厅看是否加食材以及其他操作   ";
+
+class AutoRun {
+ public:
+  // `refresh` starts the own-restaurant refresh; `visit` starts the visit of
+  // the friend in the current row of 超级列表框3. Both return when their
+  // reply has started to arrive or their start gives up.
+  AutoRun(shell::Context shell, std::function<void()> refresh, std::function<void()> visit,
+          RandomSource random = SystemRandom());
+  AutoRun(const AutoRun&) = delete;
+  AutoRun& operator=(const AutoRun&) = delete;
+
+  // The click of 按钮1: starts the mode (arms the patrol, runs the first scan
+  // inside this click) or stops the scan (the patrol goes on).
+  void Toggle();
+  // The event of 时钟1.
+  void Patrol();
+  // The event of 时钟2, and the start click.
+  void Scan();
+
+ private:
+  shell::Context shell_;
+  std::function<void()> refresh_;
+  std::function<void()> visit_;
+  RandomSource random_;
+  // Counts the scans begun. A stop and a new start clicked inside one
+  // scan's pause run a new scan nested in it; the outer one then ends at its
+  // next check instead of walking the list a second time beside it.
+  uint64_t scans_ = 0;
+};
+
+}  // namespace automation

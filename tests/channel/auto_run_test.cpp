@@ -1,0 +1,176 @@
+// The automatic mode on the real event loop and timers: the patrol runs the
+// real own refresh against the practice world; the friend scan walks the
+// friend list, here with a visit that records which row was current.
+#include "automation/auto_run.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/operations.h"
+#include "ladlewise_sim/world_restaurant.h"
+#include "platform/pump.h"
+#include "support/practice_client.h"
+#include "support/time_scale.h"
+
+namespace {
+
+using automation::AutoRun;
+
+// A minute is 6 ms at this scale, the scan's 4 s pause under 1 ms.
+constexpr double kScale = 10000;
+// 20 s of real time: waits take scaled milliseconds.
+constexpr int64_t kWaitMs = static_cast<int64_t>(20000 * kScale);
+
+class AutoRunTest : public testing::Test {
+ protected:
+  AutoRunTest() : scale_(kScale) {
+    sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
+    game_ = test_support::SignedInGame(world_);
+    ops_ = std::make_unique<app::Operations>(*game_);
+    w().按钮1.on_click = [this] { auto_run_->Toggle(); };
+    w().时钟1.on_tick = [this] { auto_run_->Patrol(); };
+    w().时钟2.on_tick = [this] { auto_run_->Scan(); };
+    auto_run_ = std::make_unique<AutoRun>(
+        game_->context(), [this] { ops_->own_refresh.Start(); },
+        [this] {
+          visited_.push_back(w().超级列表框3.current_row());
+          progress_seen_.push_back(w().标签26.text());
+          friends_button_seen_.push_back(w().按钮11.enabled());
+          if (on_visit) on_visit();
+        },
+        [this] { return random_; });
+  }
+  ~AutoRunTest() override {
+    w().时钟1.SetPeriod(0);
+    w().时钟2.SetPeriod(0);
+    test_support::ExpectNoViolations(world_);
+  }
+
+  shell::MainWindow& w() { return game_->window; }
+  void Friends(int n) {
+    for (int i = 0; i < n; ++i) w().超级列表框3.AddRow("好友" + std::to_string(i));
+  }
+  int LinesStartingWith(const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < game_->log.LineCount(); ++i) {
+      if (game_->log.Line(i).rfind(text, 0) == 0) ++n;
+    }
+    return n;
+  }
+
+  test_support::ScopedTimeScale scale_;
+  test_support::PracticeWorld world_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Operations> ops_;
+  std::unique_ptr<AutoRun> auto_run_;
+  uint64_t random_ = 0;
+  std::vector<int> visited_;
+  std::vector<std::string> progress_seen_;
+  std::vector<bool> friends_button_seen_;
+  std::function<void()> on_visit;
+};
+
+TEST_F(AutoRunTest, StartScansEveryFriendInsideTheClickThenSchedulesTheNext) {
+  Friends(3);
+  w().编辑框2.SetText("120");
+  w().编辑框3.SetText("80");
+  random_ = 7;  // 80 + 7 % 41
+
+  w().按钮1.Click();
+
+  EXPECT_EQ(w().按钮1.text(), "已开始");
+  EXPECT_EQ(visited_, (std::vector<int>{0, 1, 2}));
+  // Each visit sees the progress of the ones before it.
+  EXPECT_EQ(progress_seen_, (std::vector<std::string>{"", "33%", "66%"}));
+  EXPECT_EQ(w().标签26.text(), "100%");
+  EXPECT_EQ(friends_button_seen_, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(w().按钮11.enabled());
+  EXPECT_EQ(w().时钟2.period(), 87 * 60000);
+  EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is armed, not run";
+  ASSERT_GE(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0).rfind("所有好友扫描完成 请等待87分钟后自动刷新 ！   ", 0), 0u);
+  EXPECT_EQ(world_.log().Requests(sim::RequestKind::k刷自己).size(), 0u);
+}
+
+TEST_F(AutoRunTest, ScanTimerRunsTheNextScanAndPatrolRefreshesAtItsPeriod) {
+  Friends(2);
+  w().编辑框1.SetText("1");
+  w().编辑框2.SetText("1");
+  w().编辑框3.SetText("1");
+  w().按钮1.Click();
+  ASSERT_EQ(visited_.size(), 2u);
+
+  // One minute later the scan timer fires: a second scan; and the patrol.
+  ASSERT_TRUE(platform::PumpUntil(
+      [&] { return visited_.size() >= 4 && LinesStartingWith(automation::kPatrolLine) >= 1; },
+      kWaitMs));
+  EXPECT_GE(world_.log().Requests(sim::RequestKind::k刷自己).size(), 1u);
+  EXPECT_EQ(w().时钟1.period(), 60000) << "re-armed after each patrol";
+  // A changed period takes effect at the next re-arming.
+  w().编辑框1.SetText("0");
+  const int patrols = LinesStartingWith(automation::kPatrolLine);
+  ASSERT_TRUE(platform::PumpUntil(
+      [&] { return LinesStartingWith(automation::kPatrolLine) > patrols; }, kWaitMs));
+  EXPECT_EQ(w().时钟1.period(), 0) << "0 minutes switch the patrol off";
+}
+
+TEST_F(AutoRunTest, StopDuringAScanEndsItAfterTheCurrentVisitAndPause) {
+  Friends(3);
+  w().编辑框1.SetText("1");
+  // The user stops while the second visit runs.
+  on_visit = [&] {
+    if (visited_.size() == 2) w().按钮1.Click();
+  };
+  w().按钮1.Click();
+
+  EXPECT_EQ(w().按钮1.text(), "已停止");
+  EXPECT_EQ(visited_, (std::vector<int>{0, 1}));
+  EXPECT_EQ(w().标签26.text(), "33%");
+  EXPECT_EQ(LinesStartingWith("所有好友扫描完成"), 0);
+  EXPECT_EQ(w().时钟2.period(), 0);
+  EXPECT_TRUE(w().按钮11.enabled());
+
+  // The scan timer stays off; the patrol goes on.
+  ASSERT_TRUE(platform::PumpUntil([&] { return LinesStartingWith(automation::kPatrolLine) >= 2; },
+                                  kWaitMs));
+  EXPECT_EQ(visited_.size(), 2u);
+
+  // Starting again scans at once and re-arms the patrol.
+  on_visit = nullptr;
+  w().编辑框1.SetText("30");
+  w().按钮1.Click();
+  EXPECT_EQ(w().按钮1.text(), "已开始");
+  EXPECT_EQ(visited_.size(), 5u);
+  EXPECT_EQ(w().时钟1.period(), 30 * 60000);
+  EXPECT_EQ(LinesStartingWith("所有好友扫描完成"), 1);
+}
+
+TEST_F(AutoRunTest, StopAndStartInsideOneScanLeaveOneScanWalkingTheList) {
+  Friends(3);
+  on_visit = [&] {
+    if (visited_.size() == 1) {
+      w().按钮1.Click();  // stop
+      w().按钮1.Click();  // and start again: a new scan, nested in this one
+    }
+  };
+  w().按钮1.Click();
+  // The nested scan walks all three; the outer one ends at its next check.
+  EXPECT_EQ(visited_, (std::vector<int>{0, 0, 1, 2}));
+  EXPECT_EQ(LinesStartingWith("所有好友扫描完成"), 1);
+  EXPECT_TRUE(w().按钮11.enabled());
+}
+
+TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
+  w().按钮1.Click();
+  EXPECT_TRUE(visited_.empty());
+  EXPECT_EQ(game_->log.LineCount(), 0);
+  EXPECT_TRUE(w().按钮11.enabled());
+  EXPECT_EQ(w().时钟2.period(), 0);
+  EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is still armed";
+}
+
+}  // namespace
