@@ -76,6 +76,10 @@ login::HandOver Application::MakeHandOver() {
 
 void Application::CreateMainWindow() {
   game_ = std::make_unique<Game>(settings_);
+  if (!hooks_.log_folder.empty()) {
+    log_file_ = std::make_unique<shell::LogFile>(hooks_.log_folder);
+    game_->log.KeepOnDisk(log_file_.get());
+  }
   operations_ = std::make_unique<Operations>(*game_);
   Game& game = *game_;
 

@@ -14,6 +14,7 @@
 #include "login/update_check.h"
 #include "platform/controls.h"
 #include "platform/protect.h"
+#include "shell/log_file.h"
 #include "shell/settings.h"
 
 namespace web {
@@ -34,6 +35,9 @@ struct ApplicationHooks {
   // The folder of the key that protects the saved digests; empty: the
   // user's configuration folder.
   std::string key_folder;
+  // The folder of the operations log's daily files; empty: the log is kept
+  // in the window only.
+  std::string log_folder;
 };
 
 class Application {
@@ -77,6 +81,8 @@ class Application {
   std::unique_ptr<login::SavedAccounts> accounts_;
   std::unique_ptr<login::LoginWindow> login_window_;
   std::unique_ptr<login::LoginFlow> login_flow_;
+  // Declared before the game, whose log writes to it: destroyed after it.
+  std::unique_ptr<shell::LogFile> log_file_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Operations> operations_;
   bool finished_ = false;

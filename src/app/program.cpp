@@ -7,6 +7,7 @@
 #include "login/update_check.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
+#include "shell/log_file.h"
 #include "web/http_client.h"
 
 namespace app {
@@ -23,6 +24,7 @@ int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
   };
   hooks.log_out = [&http, host = settings.logout_host] { web::LogOut(http, host); };
   hooks.open_address = login::OpenInBrowser;
+  hooks.log_folder = shell::LogFile::DefaultFolder();
 
   int code = 0;
   {

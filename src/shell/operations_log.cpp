@@ -4,7 +4,10 @@
 
 namespace shell {
 
-void OperationsLog::Insert(std::string text) { list_.InsertTop(std::move(text)); }
+void OperationsLog::Insert(std::string text) {
+  if (file_) file_->Append(text, platform::EpochSecondsNow());
+  list_.InsertTop(std::move(text));
+}
 
 void OperationsLog::InsertStamped(const std::string& text) {
   Insert(text + platform::DateTimeText(platform::EpochSecondsNow()));

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "shell/log_file.h"
 
 namespace shell {
 
 class OperationsLog {
  public:
   explicit OperationsLog(platform::ListView& list) : list_(list) {}
+
+  // Every line inserted from now on is also appended to `file` (which must
+  // outlive the log); nullptr stops that.
+  void KeepOnDisk(LogFile* file) { file_ = file; }
 
   // Inserts the text as the first row.
   void Insert(std::string text);
@@ -24,6 +29,7 @@ class OperationsLog {
 
  private:
   platform::ListView& list_;
+  LogFile* file_ = nullptr;
 };
 
 }  // namespace shell

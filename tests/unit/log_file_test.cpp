@@ -1,0 +1,102 @@
+// The operations log kept on disk: a file per day, a line per insert, in
+// insertion order, and a failing disk that never disturbs the log.
+#include "shell/log_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/main_window.h"
+#include "shell/operations_log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using shell::LogFile;
+
+TEST(LogFile, NamedByTheDayOfTheLogsOwnReckoning) {
+  struct Case {
+    int64_t epoch_seconds;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, "1970-01-01.log"},              // 08:00 on the first day
+      {16 * 3600 - 1, "1970-01-01.log"},  // 23:59:59
+      {16 * 3600, "1970-01-02.log"},      // midnight
+      {-8 * 3600, "1970-01-01.log"},      // 00:00
+      {-8 * 3600 - 1, "1969-12-31.log"},
+      {1'798'329'600 - 8 * 3600, "2026-12-27.log"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LogFile::FileName(c.epoch_seconds), c.name);
+}
+
+TEST(LogFile, LinesGoToTheFileOfTheirDayInOrder) {
+  test_support::TempDir dir;
+  const std::string folder = dir / "state/ladlewise/log";
+  {
+    LogFile file(folder);
+    file.Append("第一行   ", 0);
+    file.Append("second", 100);
+    file.Append("next day", 16 * 3600);
+  }
+  EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-01.log"), "第一行   \nsecond\n");
+  EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-02.log"), "next day\n");
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  // A later run appends to the same day's file.
+  LogFile again(folder);
+  again.Append("third", 200);
+  EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-01.log"), "第一行   \nsecond\nthird\n");
+}
+
+TEST(LogFile, TheWindowsLogWritesEveryInsertedLine) {
+  test_support::TempDir dir;
+  shell::MainWindow window;
+  shell::OperationsLog log(window.超级列表框4);
+  LogFile file(dir.path());
+  log.Insert("before");  // not kept on disk yet
+  log.KeepOnDisk(&file);
+  log.Insert("one");
+  log.InsertStamped("two ");
+  ASSERT_EQ(log.LineCount(), 3);
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    all += test_support::ReadFile(entry.path().string());
+  }
+  EXPECT_EQ(all, "one\n" + log.Line(0) + "\n");
+}
+
+TEST(LogFile, AFolderThatCannotBeMadeLosesTheFileNotTheLog) {
+  test_support::TempDir dir;
+  std::ofstream(dir / "blocker") << "a file where the folder should be";
+  shell::MainWindow window;
+  shell::OperationsLog log(window.超级列表框4);
+  LogFile file(dir / "blocker/log");
+  log.KeepOnDisk(&file);
+  log.Insert("kept in the window");
+  log.Insert("and this one");
+  EXPECT_EQ(log.LineCount(), 2);
+  EXPECT_EQ(log.Line(0), "and this one");
+}
+
+TEST(LogFile, DefaultFolderFollowsXdgStateHome) {
+  const char* saved_state = getenv("XDG_STATE_HOME");
+  const std::string state = saved_state ? saved_state : "";
+  setenv("XDG_STATE_HOME", "/tmp/state", 1);
+  EXPECT_EQ(LogFile::DefaultFolder(), "/tmp/state/ladlewise/log");
+  // A relative value is to be ignored, as the base directory rules say.
+  setenv("XDG_STATE_HOME", "relative/ignored", 1);
+  if (const char* home = getenv("HOME")) {
+    EXPECT_EQ(LogFile::DefaultFolder(), std::string(home) + "/.local/state/ladlewise/log");
+  }
+  if (saved_state) {
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+}
+
+}  // namespace
