@@ -1,6 +1,5 @@
-// A minimal PNG writer for pictures the program draws itself (the banner,
-// the practice captcha): 8-bit grey or RGB, unfiltered rows, stored
-// (uncompressed) deflate blocks. Readers need nothing more.
+// The PNG writer for pictures the program draws itself (the banner, the
+// practice captcha): 8-bit grey or RGB, written by libpng.
 #pragma once
 
 #include <string>
