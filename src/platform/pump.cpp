@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/clock.h"
+
 namespace platform {
 
 namespace {
@@ -29,13 +31,12 @@ int64_t ScaledMs(int64_t ms) {
   return scaled < 1 ? 1 : scaled;
 }
 
-uint64_t TickCount() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+uint64_t TickCount() { return ProcessClock().TickCount(); }
 
 namespace {
 // Real microseconds since an arbitrary start, for sub-millisecond deadlines.
+// Deliberately the steady clock itself, not the program's Clock: a wait
+// lasts real time whatever a test has done to the moment or the ticks.
 int64_t NowUs() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();

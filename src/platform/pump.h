@@ -46,7 +46,9 @@ double TimeScale();
 // duration is positive).
 int64_t ScaledMs(int64_t ms);
 
-// Real milliseconds since an arbitrary start (monotonic, unscaled).
+// Milliseconds since an arbitrary start (monotonic, unscaled): the process
+// Clock's tick count, real time plus whatever the clock was moved forward.
+// The waits below do not read it; they last real time.
 uint64_t TickCount();
 
 // Waits `microseconds` (scaled), handling events meanwhile. Idle waits block,

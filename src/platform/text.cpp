@@ -6,9 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <memory>
+
+#include "platform/clock.h"
 
 namespace platform {
 namespace {
@@ -417,16 +418,6 @@ std::string DateTimeText(int64_t epoch_seconds) {
   return text;
 }
 
-// Local civil now minus the civil moment 1970-01-01 08:00:00: Unix time plus
-// the zone's current UTC offset, minus the 8 hours of the count's origin.
-// The offset is the one in force now (daylight saving included), as a local
-// clock reading would have it.
-int64_t EpochSecondsNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  long offset = 0;
-  if (localtime_r(&now, &local) != nullptr) offset = local.tm_gmtoff;
-  return static_cast<int64_t>(now) + offset - 8 * 3600;
-}
+int64_t EpochSecondsNow() { return ProcessClock().EpochSeconds(); }
 
 }  // namespace platform

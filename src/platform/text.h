@@ -72,7 +72,8 @@ std::string DateTimeText(int64_t epoch_seconds);
 
 // Seconds since the local date-time 1970-01-01 08:00:00 of the current moment
 // (equals Unix time on a clock that runs on UTC+8; elsewhere it is off by the
-// zone difference, by design). Never scaled.
+// zone difference, by design). Never scaled. Reads the process's Clock
+// (platform/clock.h), so a test may fix it.
 int64_t EpochSecondsNow();
 
 }  // namespace platform

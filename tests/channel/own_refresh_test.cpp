@@ -17,6 +17,7 @@
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
 #include "ladlewise_sim/world_restaurant.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
@@ -126,19 +127,16 @@ class OwnRefreshTest : public testing::Test {
         << "the refresh reply was never acted on";
   }
 
-  // Refreshes within one second of the clock, so that the stamina seconds
-  // the world writes and those the client reckons from its own clock agree;
-  // returns that second.
-  int64_t RefreshWithinOneSecond() {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      const int64_t start = platform::EpochSecondsNow();
-      while (platform::EpochSecondsNow() == start) platform::PumpWait(2000 * kScale);
-      const int64_t second = platform::EpochSecondsNow();
-      Refresh();
-      if (platform::EpochSecondsNow() == second) return second;
-    }
-    ADD_FAILURE() << "no refresh ran within one second";
-    return 0;
+  // Refreshes with the client's clock and the world's fixed at one second,
+  // so that the stamina moments the world writes and those the client
+  // reckons agree; returns that second.
+  int64_t RefreshAtAFixedSecond() {
+    const int64_t second = sim::World::GameNow();
+    platform::ScopedFixedClock fixed(second);
+    world_.world().clock().Fix(second);
+    Refresh();
+    world_.world().clock().UseSystem();
+    return second;
   }
 
   void LoadRecipes(const std::vector<int64_t>& ids) {
@@ -159,7 +157,7 @@ class OwnRefreshTest : public testing::Test {
     if (c.before) c.before(*game_);
     bool timed = false;
     for (const Expect& e : c.expect) timed = timed || e.at != nullptr;
-    const int64_t now = timed ? RefreshWithinOneSecond() : (Refresh(), 0);
+    const int64_t now = timed ? RefreshAtAFixedSecond() : (Refresh(), 0);
     for (const Expect& e : c.expect) {
       EXPECT_EQ(e.field.read(*game_), e.at ? e.at(now) : e.text) << e.field.name;
     }
