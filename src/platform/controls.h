@@ -205,7 +205,9 @@ class ListView : public Control {
   void InsertTop(std::string first);
   void DeleteAllRows();
 
-  // Current (selected) row, -1 for none.
+  // Current (selected) row, -1 for none. Only the program (SetCurrentRow)
+  // and the user's mouse on a row change it: the backend never lets the
+  // focus or the keyboard choose a row, and shows selected exactly this one.
   int current_row() const { return current_row_; }
   void SetCurrentRow(int row);
 

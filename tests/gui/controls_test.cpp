@@ -242,10 +242,10 @@ TEST_F(ControlsGui, ListClicksSetTheRowUnderThePointerFirst) {
   EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("第二项"));
   menu->close();
 
-  // Keyboard moves count as a new current row too.
+  // The keyboard chooses no row (list_current_row_test has the cases).
   view->setFocus();
   QTest::keyClick(view, Qt::Key_Up);
-  EXPECT_EQ(window_.list.current_row(), 1);
+  EXPECT_EQ(window_.list.current_row(), 2);
 }
 
 TEST_F(ControlsGui, CloseBoxAsksTheModel) {

@@ -6,7 +6,9 @@
 // and the log takes a line at the top after nearly every operation.
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/qt/rendered_window.h"
@@ -115,17 +117,22 @@ class ListTable : public QTableView {
       }
     }
     ShowCurrent();
+    // Qt moves its current index and selection on its own: the first row
+    // when the view takes the focus with none current (a page switch, the
+    // window activated again, a popup menu closed), the keyboard, a model
+    // reset. Only the mouse may choose a row; anything else is put back to
+    // the model's row, so that an operation never acts on a row the user did
+    // not choose, and the row shown selected is always the current one.
     QObject::connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex& current) {
-                       // Keyboard moves; mouse clicks set the row again on release.
-                       if (syncing_ || !view_.live()) return;
-                       list_.SetCurrentRow(current.isValid() ? current.row() : -1);
-                     });
+                     [this](const QModelIndex& current) { OnQtChange(&current); });
+    QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     [this] { OnQtChange(nullptr); });
   }
 
   ListModel* list_model() const { return model_; }
 
   void ShowCurrent() {
+    const bool was_syncing = syncing_;
     syncing_ = true;
     const int row = list_.current_row();
     if (row >= 0) {
@@ -135,15 +142,66 @@ class ListTable : public QTableView {
       selectionModel()->clearSelection();
       selectionModel()->clearCurrentIndex();
     }
-    syncing_ = false;
+    syncing_ = was_syncing;
   }
 
  protected:
   // A click reports on release, as the system's list does; a double-click
-  // reports once, without a second click for its own release.
+  // reports once, without a second click for its own release. The press
+  // (and a drag with the button held) already chooses the row under the
+  // pointer.
   void mousePressEvent(QMouseEvent* event) override {
     after_double_click_ = false;
+    MouseInput input(*this);
     QTableView::mousePressEvent(event);
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    MouseInput input(*this);
+    QTableView::mouseMoveEvent(event);
+  }
+
+  // Only a press or a drag selects, and always the one row under the
+  // pointer: no Ctrl+click deselects, no key selects.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override {
+    const bool mouse = event != nullptr && (event->type() == QEvent::MouseButtonPress ||
+                                            event->type() == QEvent::MouseMove);
+    if (!mouse || !index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  }
+
+  // The keys never move the current row (and the focus never picks one):
+  // they scroll.
+  QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return currentIndex(); }
+  void keyboardSearch(const QString&) override {}
+
+  void keyPressEvent(QKeyEvent* event) override {
+    QScrollBar* rows = verticalScrollBar();
+    switch (event->key()) {
+      case Qt::Key_Up:
+        rows->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+      case Qt::Key_Down:
+        rows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+      case Qt::Key_PageUp:
+        rows->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+      case Qt::Key_PageDown:
+        rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+      case Qt::Key_Home:
+        rows->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+      case Qt::Key_End:
+        rows->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+      default:
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -164,6 +222,28 @@ class ListTable : public QTableView {
   }
 
  private:
+  // Marks the Qt changes made while a mouse event is handled as the user's.
+  class MouseInput {
+   public:
+    explicit MouseInput(ListTable& table) : table_(table) { ++table_.mouse_input_; }
+    ~MouseInput() { --table_.mouse_input_; }
+    MouseInput(const MouseInput&) = delete;
+    MouseInput& operator=(const MouseInput&) = delete;
+
+   private:
+    ListTable& table_;
+  };
+
+  // Qt changed its current index (`current`) or its selection (null).
+  void OnQtChange(const QModelIndex* current) {
+    if (syncing_ || !view_.live()) return;
+    if (mouse_input_ > 0 && current != nullptr) {
+      // The model's notification shows the row selected.
+      list_.SetCurrentRow(current->isValid() ? current->row() : -1);
+    }
+    ShowCurrent();
+  }
+
   // Sets the model's current row to the row under the pointer (-1 over no
   // row), then runs the slot. The slot may pump events for seconds, reset
   // this list or destroy the window, so nothing here runs after it.
@@ -179,6 +259,7 @@ class ListTable : public QTableView {
   platform::ListView& list_;
   ListModel* model_;
   bool syncing_ = false;
+  int mouse_input_ = 0;  // mouse events being handled (they may nest)
   bool after_double_click_ = false;
 };
 
