@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
+#include "login/accounts_folder.h"
 #include "platform/text.h"
 
 namespace login {
@@ -61,12 +63,14 @@ constexpr char kCreateTable[] =
 
 std::string SavedAccountsFolder(const std::string& data_dir) {
   if (!data_dir.empty()) return data_dir;
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string exe(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = exe.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : exe.substr(0, slash);
+  const std::string folder = ChooseAccountsFolder(CurrentAccountsFolderFacts());
+  // The user's data folder may not exist yet on a fresh install.
+  std::error_code ignored;
+  if (std::filesystem::create_directories(folder, ignored)) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
+  }
+  return folder;
 }
 
 SavedAccounts::SavedAccounts(std::string folder, const platform::SecretProtector& protector)

@@ -15,8 +15,8 @@ namespace login {
 
 inline constexpr char kSavedAccountsFile[] = "use.edb";
 
-// The folder use.edb lives in: `data_dir`, or when that is empty the folder
-// of the running program (/proc/self/exe).
+// The folder use.edb lives in: `data_dir`, or when that is empty the one
+// ChooseAccountsFolder gives for this process (made when missing).
 std::string SavedAccountsFolder(const std::string& data_dir);
 
 class SavedAccounts {

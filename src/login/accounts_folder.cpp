@@ -1,0 +1,46 @@
+#include "login/accounts_folder.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#ifndef LADLEWISE_INSTALL_BINDIR
+#define LADLEWISE_INSTALL_BINDIR ""
+#endif
+
+namespace login {
+
+std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
+  const bool installed =
+      !facts.install_bindir.empty() && facts.program_folder == facts.install_bindir;
+  if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
+    return facts.program_folder;
+  }
+  // The base directory rules ignore a relative value.
+  if (!facts.xdg_data_home.empty() && facts.xdg_data_home.front() == '/') {
+    return facts.xdg_data_home + "/ladlewise";
+  }
+  if (!facts.home.empty()) return facts.home + "/.local/share/ladlewise";
+  return ".";
+}
+
+AccountsFolderFacts CurrentAccountsFolderFacts() {
+  AccountsFolderFacts facts;
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) {
+    const std::string exe(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.find_last_of('/');
+    facts.program_folder = slash == std::string::npos || slash == 0 ? "/" : exe.substr(0, slash);
+  } else {
+    facts.program_folder = ".";
+  }
+  facts.install_bindir = LADLEWISE_INSTALL_BINDIR;
+  facts.program_folder_writable = access(facts.program_folder.c_str(), W_OK) == 0;
+  if (const char* v = std::getenv("XDG_DATA_HOME")) facts.xdg_data_home = v;
+  if (const char* v = std::getenv("HOME")) facts.home = v;
+  return facts;
+}
+
+}  // namespace login

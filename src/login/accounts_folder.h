@@ -1,0 +1,27 @@
+// Where the saved accounts (use.edb) live when no folder is set: beside the
+// program, as the game's own client keeps them — unless the program runs
+// installed (from the folder its build installs programs into) or its
+// folder is not writable. Then the user's data folder takes them:
+// "$XDG_DATA_HOME/ladlewise", else "$HOME/.local/share/ladlewise".
+#pragma once
+
+#include <string>
+
+namespace login {
+
+struct AccountsFolderFacts {
+  std::string program_folder;  // the folder of the running program
+  std::string install_bindir;  // where this build installs programs
+  bool program_folder_writable = true;
+  std::string xdg_data_home;  // the variable's value, or empty
+  std::string home;           // $HOME, or empty
+};
+
+// The folder, by the rule above; "." when no user data folder is known.
+std::string ChooseAccountsFolder(const AccountsFolderFacts& facts);
+
+// The facts of this process: /proc/self/exe, the compiled-in install
+// folder, access(2), the environment.
+AccountsFolderFacts CurrentAccountsFolderFacts();
+
+}  // namespace login
