@@ -3,17 +3,20 @@
 // both ways: as the frame itself, and as the values of a built frame.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "fuzz_check.h"
 #include "ladlewise_sim/frame.h"
 #include "ladlewise_sim/request_table.h"
 #include "platform/text.h"
 #include "protocol/packet_frame.h"
-#include "fuzz_check.h"
 
 namespace {
 
@@ -42,19 +45,26 @@ void CheckVerdict(std::string_view frame, const sim::FrameCheck& check) {
 
 void CheckRawFrame(std::string_view frame) {
   sim::FrameEnds(frame);
-  sim::CheckContext any;
-  any.signing_key = kSigningKey;
-  CheckVerdict(frame, sim::CheckFrame(frame, any));
+  sim::CheckContext nobody;
+  nobody.signing_key = kSigningKey;
+  nobody.player_qq = kPlayerQq;
+  CheckVerdict(frame, sim::CheckFrame(frame, nobody));
 
-  sim::CheckContext player;
-  player.signing_key = kSigningKey;
-  player.player_qq = kPlayerQq;
-  CheckVerdict(frame, sim::CheckFrame(frame, player));
-
-  sim::CheckContext issued;
-  issued.signing_key = kSigningKey;
-  issued.sessions.insert({kPlayerQq, kSessionKey});
-  CheckVerdict(frame, sim::CheckFrame(frame, issued));
+  // The player signed in with kSessionKey, the clock at the timestamp that
+  // follows that key, and a few friends, garbage, candidates and staff.
+  sim::CheckContext world = nobody;
+  world.sessions.insert({kPlayerQq, kSessionKey});
+  const std::size_t ts = 32 + sizeof kSessionKey - 1;
+  if (frame.size() >= ts + 4) {
+    for (std::size_t i = ts; i < ts + 4; ++i) {
+      world.now = world.now << 8 | static_cast<uint8_t>(frame[i]);
+    }
+  }
+  world.friends = {{10001, sim::kSite2}, {20001, sim::kSite1}};
+  world.garbage = {{"12345678901", kPlayerQq, 5, 9}, {"123456", 20001, 4, 7}};
+  world.candidates = {30001};
+  world.staff = {10001};
+  CheckVerdict(frame, sim::CheckFrame(frame, world));
 }
 
 // Text a request value may carry as it stands: printable ASCII without the
@@ -75,33 +85,113 @@ std::string NumberText(FuzzedDataProvider& in) {
   return std::to_string(in.ConsumeBool() ? value % 100000 : value);
 }
 
+// A QQ number as the game writes it, 1 to 4294967295 without a leading
+// zero; nullopt for anything else.
+std::optional<uint32_t> QqNumber(const std::string& text) {
+  if (text.empty() || text.size() > 10 || text[0] == '0') return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFULL) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
 struct Body {
   std::string text;
-  bool well_formed;  // a body of its request as the client writes it
+  bool well_formed;                 // a body of its request as the client writes it
+  std::vector<std::string> values;  // of each key, as written (none for free text)
 };
 
 // Either the keys of the chosen request in order, with fixed values kept or
-// not, or free text.
-Body MakeBody(FuzzedDataProvider& in, const sim::RequestInfo& info) {
-  if (in.ConsumeBool()) return {in.ConsumeRandomLengthString(160), false};
-  std::string body = "{";
-  bool well_formed = true;
+// not, or free text. A key naming the player mostly carries `player`; one
+// naming someone else a QQ number.
+Body MakeBody(FuzzedDataProvider& in, const sim::RequestInfo& info, const std::string& player) {
+  if (in.ConsumeBool()) return {in.ConsumeRandomLengthString(160), false, {}};
+  Body body{"{", true, {}};
   for (const sim::BodyKey& key : info.keys) {
-    if (body.size() > 1) body += ',';
-    body += std::string("\"") + key.name + "\":";
+    if (body.text.size() > 1) body.text += ',';
+    body.text += std::string("\"") + key.name + "\":";
     std::string value;
     if (key.fixed != nullptr && in.ConsumeBool()) {
       value = key.fixed;
     } else if (in.ConsumeIntegralInRange(0, 7) == 0) {
       value = in.ConsumeRandomLengthString(24);  // anything at all
-      well_formed = false;
+      body.well_formed = false;
+    } else if (key.type == sim::JsonType::kNumber) {
+      value = NumberText(in);
+      if (key.fixed != nullptr && value != key.fixed) body.well_formed = false;
+      const int64_t number = std::stoll(value);
+      if (number < key.range.min || number > key.range.max) body.well_formed = false;
+    } else if (key.names == sim::Names::kPlayer && in.ConsumeBool()) {
+      value = player;
+    } else if (key.names != sim::Names::kNothing && key.names != sim::Names::kGarbage &&
+               in.ConsumeBool()) {
+      value = std::to_string(in.ConsumeIntegral<uint32_t>());
     } else {
-      value = key.type == sim::JsonType::kNumber ? NumberText(in) : PlainText(in, 16);
-      if (key.fixed != nullptr && value != key.fixed) well_formed = false;
+      value = PlainText(in, 16);
+      if (key.fixed != nullptr && value != key.fixed) body.well_formed = false;
     }
-    body += key.type == sim::JsonType::kString ? "\"" + value + "\"" : value;
+    body.text += key.type == sim::JsonType::kString ? "\"" + value + "\"" : value;
+    body.values.push_back(value);
   }
-  return {body + "}", well_formed};
+  body.text += "}";
+  return body;
+}
+
+// Makes the world of `context` know whom and what the body names, as the
+// replies before it would have; false when no world could hold them (the
+// player named as someone else, a text that is no QQ number, the player's
+// garbage on site 1).
+bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_t site,
+                          sim::CheckContext& context) {
+  sim::GarbageItem garbage;
+  bool has_garbage = false;
+  for (std::size_t i = 0; i < info.keys.size(); ++i) {
+    const sim::Names names = info.keys[i].names;
+    const std::string& value = body.values[i];
+    if (names == sim::Names::kNothing) continue;
+    if (names == sim::Names::kGarbage) {
+      garbage.id = value;
+      has_garbage = true;
+      continue;
+    }
+    if (names == sim::Names::kGarbageX || names == sim::Names::kGarbageY) {
+      int64_t& place = names == sim::Names::kGarbageX ? garbage.x : garbage.y;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), place);
+      if (error != std::errc() || end != value.data() + value.size()) return false;
+      continue;
+    }
+    const auto qq = QqNumber(value);
+    if (!qq) return false;
+    switch (names) {
+      case sim::Names::kPlayer:
+        if (*qq != context.player_qq) return false;
+        break;
+      case sim::Names::kOwner:
+        garbage.owner = *qq;
+        if (*qq == context.player_qq) {
+          if (site != sim::kSite2) return false;
+          break;
+        }
+        [[fallthrough]];
+      case sim::Names::kFriend:
+        if (*qq == context.player_qq) return false;
+        context.friends[*qq] |= site;
+        break;
+      case sim::Names::kCandidate:
+      case sim::Names::kCandidateOrStaff:
+        context.candidates.insert(*qq);
+        break;
+      case sim::Names::kStaff:
+        context.staff.insert(*qq);
+        break;
+      default:
+        break;
+    }
+  }
+  if (has_garbage) context.garbage.push_back(garbage);
+  return true;
 }
 
 void CheckBuiltFrame(FuzzedDataProvider& in) {
@@ -126,7 +216,7 @@ void CheckBuiltFrame(FuzzedDataProvider& in) {
   input.timestamp =
       clock_timestamp ? in.ConsumeIntegral<uint32_t>() : in.ConsumeIntegral<int64_t>();
   input.signing_key = in.ConsumeBool() ? kSigningKey : in.ConsumeRandomLengthString(40);
-  const Body body = MakeBody(in, info);
+  const Body body = MakeBody(in, info, input.qq);
   input.body = body.text;
 
   const std::string frame = protocol::BuildFrame(input);
@@ -141,11 +231,17 @@ void CheckBuiltFrame(FuzzedDataProvider& in) {
   FUZZ_CHECK(frame.size() == 32 + tail);
   FUZZ_CHECK(static_cast<uint8_t>(frame[27]) == tail + 2);
 
+  // The world the client signed in to, at the moment the frame was built
+  // (or up to two minutes either side of it).
   const uint32_t qq = static_cast<uint32_t>(platform::ToInt64(input.qq));
   const std::string key = platform::ToGbkBytes(input.session_key);
   sim::CheckContext context;
   context.signing_key = input.signing_key;
+  context.player_qq = qq;
   context.sessions.insert({qq, key});
+  context.now = int64_t{static_cast<uint32_t>(input.timestamp)} +
+                in.ConsumeIntegralInRange<int64_t>(-sim::kTimestampSlack, sim::kTimestampSlack);
+  const bool known = !body.values.empty() && KnowWhatTheBodyNames(info, body, input.site, context);
   const sim::FrameCheck check = sim::CheckFrame(frame, context);
   CheckVerdict(frame, check);
 
@@ -153,7 +249,7 @@ void CheckBuiltFrame(FuzzedDataProvider& in) {
   // and the world reads back the values that went in. A key longer than the
   // signature could pass for a signature followed by a body; no session key
   // comes near that length.
-  const bool expected = body.well_formed && (input.site == 1 || input.site == 2) &&
+  const bool expected = body.well_formed && known && (input.site == 1 || input.site == 2) &&
                         (info.sites & input.site) && input.service == info.service &&
                         input.command == info.command && clock_timestamp && key_bytes <= 32 &&
                         input.signing_key.size() == 32;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ladlewise_sim/frame.h"
+#include "value_check.h"
 
 namespace sim {
 namespace {
@@ -64,16 +65,14 @@ std::optional<size_t> FindBodyStart(std::string_view frame) {
   return std::nullopt;
 }
 
+// Scans a number token as loosely as a careless writer would make one (a
+// "+", leading zeros, a fraction, an exponent), so that the checks of the
+// values can say what is wrong with it.
 bool ScanNumber(std::string_view s, size_t& i) {
-  const size_t start = i;
   auto digit = [&](size_t j) { return j < s.size() && s[j] >= '0' && s[j] <= '9'; };
-  if (i < s.size() && s[i] == '-') ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   if (!digit(i)) return false;
-  if (s[i] == '0') {
-    ++i;
-  } else {
-    while (digit(i)) ++i;
-  }
+  while (digit(i)) ++i;
   if (i < s.size() && s[i] == '.') {
     ++i;
     if (!digit(i)) return false;
@@ -85,7 +84,7 @@ bool ScanNumber(std::string_view s, size_t& i) {
     if (!digit(i)) return false;
     while (digit(i)) ++i;
   }
-  return i > start;
+  return true;
 }
 
 // Reads a quoted text at s[i] == '"' up to the next quote. The client
@@ -294,20 +293,29 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
   r.body = std::string(frame.substr(p, frame.size() - 2 - p));
   r.frame = std::string(frame);
 
-  if (!context.sessions.empty()) {
-    if (!context.sessions.count({r.qq, r.session_key})) {
-      return fail("session key \"" + Printable(r.session_key) + "\" was not issued for QQ " +
-                  std::to_string(r.qq));
-    }
-  } else if (context.player_qq != 0 && r.qq != context.player_qq) {
+  if (r.qq != context.player_qq) {
     return fail("QQ " + std::to_string(r.qq) + " is not the player's QQ " +
                 std::to_string(context.player_qq));
+  }
+  if (context.sessions.empty()) {
+    return fail("session key \"" + Printable(r.session_key) +
+                "\" when no session was issued: nobody has signed in");
+  }
+  if (!context.sessions.count({r.qq, r.session_key})) {
+    return fail("session key \"" + Printable(r.session_key) + "\" was not issued for QQ " +
+                std::to_string(r.qq));
   }
   const std::string expected = RequestSignature(r.timestamp, context.signing_key);
   r.signature_ok = !expected.empty() && r.signature == expected;
   if (!r.signature_ok) {
     return fail("bad signature for timestamp " + std::to_string(r.timestamp) + ": got " +
                 r.signature + ", expected " + expected);
+  }
+  const int64_t off = int64_t{r.timestamp} - context.now;
+  if (off > kTimestampSlack || off < -kTimestampSlack) {
+    return fail("timestamp " + std::to_string(r.timestamp) + " is " + std::to_string(off) +
+                " s from the world's clock " + std::to_string(context.now) + " (at most " +
+                std::to_string(kTimestampSlack) + " s either way)");
   }
 
   std::string error;
@@ -320,6 +328,11 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     if (info.service != service || info.command != command || !(info.sites & site)) continue;
     std::string why = MatchBody(info, r.fields);
     if (why.empty()) {
+      // The shapes of the requests on one triple and site exclude each
+      // other, so this is the request; now its values.
+      if (std::string wrong = CheckValues(info, r, context); !wrong.empty()) {
+        return fail(std::string(info.channel) + ": " + wrong);
+      }
       r.kind = info.kind;
       r.channel = info.channel;
       result.request = std::move(r);

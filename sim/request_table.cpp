@@ -8,34 +8,102 @@ namespace {
 constexpr JsonType N = JsonType::kNumber;
 constexpr JsonType S = JsonType::kString;
 
+// The ranges of the number keys that are not constants.
+constexpr Range kCount{0, kMaxWhole};  // ingredients to add or to buy
+constexpr Range kDish{1, kMaxWhole};   // a dish id; 0 names no dish
+constexpr Range kFlag{0, 1};           // "nf": farm crops used or not
+constexpr Range kLevel{1, kMaxWhole};  // the player's level
+constexpr Range kJob{1, 2};            // 1 cook, 2 waiter
+constexpr Range kPlace{0, kMaxWhole};  // a garbage item's X or Y
+
+constexpr Names kPlayer = Names::kPlayer;
+constexpr Names kFriend = Names::kFriend;
+constexpr Names kGarbage = Names::kGarbage;
+constexpr Names kOwner = Names::kOwner;
+constexpr Names kGarbageX = Names::kGarbageX;
+constexpr Names kGarbageY = Names::kGarbageY;
+constexpr Names kCandidate = Names::kCandidate;
+constexpr Names kStaff = Names::kStaff;
+constexpr Names kCandidateOrStaff = Names::kCandidateOrStaff;
+constexpr Range kText = kAnyWhole;  // filler: the key is a text
+
+// clang-format off
 // Bodies, keys in the order the client must write them. A `fixed` value is a
-// constant of the request; the rest come from the client's session.
-constexpr BodyKey kOwnRefresh[] = {{"id", N, "1"}, {"cid", N, "1"}, {"qq", S}};
-constexpr BodyKey kVisit[] = {{"cid", N, "1"}, {"id", N, "1"}, {"qq", S}};
-constexpr BodyKey kAddIngredients[] = {{"uin", S},     {"nf", N, "0"}, {"n", N},
-                                       {"id", N, "1"}, {"did", N},     {"pos", N, "0"}};
-constexpr BodyKey kBuyIngredients[] = {{"id", N, "1"}, {"n", N}, {"did", N}, {"nf", N}, {"uin", S}};
-constexpr BodyKey kFriendList[] = {
-    {"num", N, "0"}, {"series", N, "1"}, {"ff", N, "1"}, {"id", N, "1"}, {"start", N, "0"}};
-constexpr BodyKey kFarmCrops[] = {{"uin", S}, {"did", N}};
-constexpr BodyKey kRecipes[] = {
-    {"num", N, "100"}, {"start", N, "1"}, {"s", N, "0"}, {"id", N, "1"}, {"uin", S}};
-constexpr BodyKey kHire[] = {
-    {"id", N, "1"}, {"le", N}, {"num", N, "1"}, {"buin", S, ""}, {"fuin", S}};
-constexpr BodyKey kDismiss[] = {{"fuin", S}, {"uin", S}};
-constexpr BodyKey kArrange[] = {{"uin", S}, {"fuin", S}, {"job", N}};
-constexpr BodyKey kReplenish[] = {{"fuin", S}, {"uin", S}, {"fid", N, "1"}};
-constexpr BodyKey kMarket[] = {{"id", N, "1"}, {"start", N, "0"}, {"num", N, "99999"}};
-constexpr BodyKey kPublicClean[] = {{"ruin", S}, {"fuin", S}, {"x", N}, {"uin", S}, {"y", N}};
+// constant of the request; the rest come from the client's session and must
+// lie in their range and name what the world knows.
+//                                 key     type fixed    range  names
+constexpr BodyKey kOwnRefresh[] = {{"id",   N,  "1"},
+                                   {"cid",  N,  "1"},
+                                   {"qq",   S,  nullptr, kText, kPlayer}};
+constexpr BodyKey kVisit[] = {{"cid", N, "1"},
+                              {"id",  N, "1"},
+                              {"qq",  S, nullptr, kText, kFriend}};
+constexpr BodyKey kAddIngredients[] = {{"uin", S, nullptr, kText, kPlayer},
+                                       {"nf",  N, "0"},
+                                       {"n",   N, nullptr, kCount},
+                                       {"id",  N, "1"},
+                                       {"did", N, nullptr, kDish},
+                                       {"pos", N, "0"}};
+constexpr BodyKey kBuyIngredients[] = {{"id",  N, "1"},
+                                       {"n",   N, nullptr, kCount},
+                                       {"did", N, nullptr, kDish},
+                                       {"nf",  N, nullptr, kFlag},
+                                       {"uin", S, nullptr, kText, kPlayer}};
+constexpr BodyKey kFriendList[] = {{"num",    N, "0"},
+                                   {"series", N, "1"},
+                                   {"ff",     N, "1"},
+                                   {"id",     N, "1"},
+                                   {"start",  N, "0"}};
+constexpr BodyKey kFarmCrops[] = {{"uin", S, nullptr, kText, kPlayer},
+                                  {"did", N, nullptr, kDish}};
+constexpr BodyKey kRecipes[] = {{"num",   N, "100"},
+                                {"start", N, "1"},
+                                {"s",     N, "0"},
+                                {"id",    N, "1"},
+                                {"uin",   S, nullptr, kText, kPlayer}};
+constexpr BodyKey kHire[] = {{"id",   N, "1"},
+                             {"le",   N, nullptr, kLevel},
+                             {"num",  N, "1"},
+                             {"buin", S, ""},
+                             {"fuin", S, nullptr, kText, kCandidate}};
+constexpr BodyKey kDismiss[] = {{"fuin", S, nullptr, kText, kStaff},
+                                {"uin",  S, nullptr, kText, kPlayer}};
+// The arrangement follows a hire at once, so it may name the candidate
+// just hired as well as a member of staff.
+constexpr BodyKey kArrange[] = {{"uin",  S, nullptr, kText, kPlayer},
+                                {"fuin", S, nullptr, kText, kCandidateOrStaff},
+                                {"job",  N, nullptr, kJob}};
+constexpr BodyKey kReplenish[] = {{"fuin", S, nullptr, kText, kStaff},
+                                  {"uin",  S, nullptr, kText, kPlayer},
+                                  {"fid",  N, "1"}};
+constexpr BodyKey kMarket[] = {{"id",    N, "1"},
+                               {"start", N, "0"},
+                               {"num",   N, "99999"}};
+// "ruin" is the garbage item's id, "fuin" whose restaurant it lies in.
+constexpr BodyKey kPublicClean[] = {{"ruin", S, nullptr, kText,  kGarbage},
+                                    {"fuin", S, nullptr, kText,  kOwner},
+                                    {"x",    N, nullptr, kPlace, kGarbageX},
+                                    {"uin",  S, nullptr, kText,  kPlayer},
+                                    {"y",    N, nullptr, kPlace, kGarbageY}};
 // Friend cleaning, own cleaning and eating share one body layout; the friend
 // forms say "y":1, the own cleaning "y":0 — that is what tells the two
 // cleanings apart on the same (7, 33) triple.
-constexpr BodyKey kFriendClean[] = {
-    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "1"}};
-constexpr BodyKey kOwnClean[] = {
-    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "0"}};
-constexpr BodyKey kEat[] = {
-    {"fuin", S}, {"ruin", S, "0"}, {"x", N, "0"}, {"uin", S}, {"y", N, "1"}};
+constexpr BodyKey kFriendClean[] = {{"fuin", S, nullptr, kText, kFriend},
+                                    {"ruin", S, "0"},
+                                    {"x",    N, "0"},
+                                    {"uin",  S, nullptr, kText, kPlayer},
+                                    {"y",    N, "1"}};
+constexpr BodyKey kOwnClean[] = {{"fuin", S, nullptr, kText, kPlayer},
+                                 {"ruin", S, "0"},
+                                 {"x",    N, "0"},
+                                 {"uin",  S, nullptr, kText, kPlayer},
+                                 {"y",    N, "0"}};
+constexpr BodyKey kEat[] = {{"fuin", S, nullptr, kText, kFriend},
+                            {"ruin", S, "0"},
+                            {"x",    N, "0"},
+                            {"uin",  S, nullptr, kText, kPlayer},
+                            {"y",    N, "1"}};
+// clang-format on
 
 constexpr uint8_t kEither = kSite1 | kSite2;
 

@@ -1,5 +1,7 @@
 #include "ladlewise_sim/world.h"
 
+#include <iterator>
+
 namespace sim {
 
 World::World(WorldOptions options)
@@ -44,8 +46,68 @@ std::set<std::pair<uint32_t, std::string>> World::sessions() const {
 }
 
 CheckContext World::MakeCheckContext() const {
+  const int64_t now = clock_.EpochSeconds();
   std::lock_guard lock(mutex_);
-  return CheckContext{signing_key_, player_qq_, sessions_};
+  return CheckContext{signing_key_, player_qq_, sessions_,   now,
+                      friends_,     garbage_,   candidates_, staff_};
+}
+
+void World::AddFriend(uint32_t qq, uint8_t site) {
+  std::lock_guard lock(mutex_);
+  friends_[qq] |= site;
+}
+
+void World::SetFriends(uint8_t site, const std::set<uint32_t>& qqs) {
+  std::lock_guard lock(mutex_);
+  for (auto it = friends_.begin(); it != friends_.end();) {
+    if (!qqs.count(it->first)) it->second &= ~site;
+    it = it->second == 0 ? friends_.erase(it) : std::next(it);
+  }
+  for (uint32_t qq : qqs) friends_[qq] |= site;
+}
+
+std::map<uint32_t, uint8_t> World::friends() const {
+  std::lock_guard lock(mutex_);
+  return friends_;
+}
+
+void World::SetCandidates(std::set<uint32_t> qqs) {
+  std::lock_guard lock(mutex_);
+  candidates_ = std::move(qqs);
+}
+
+std::set<uint32_t> World::candidates() const {
+  std::lock_guard lock(mutex_);
+  return candidates_;
+}
+
+void World::SetStaff(std::set<uint32_t> qqs) {
+  std::lock_guard lock(mutex_);
+  staff_ = std::move(qqs);
+}
+
+std::set<uint32_t> World::staff() const {
+  std::lock_guard lock(mutex_);
+  return staff_;
+}
+
+void World::AddGarbage(GarbageItem item) {
+  std::lock_guard lock(mutex_);
+  garbage_.push_back(std::move(item));
+}
+
+void World::SetGarbage(uint32_t owner, std::vector<GarbageItem> items) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(garbage_, [owner](const GarbageItem& item) { return item.owner == owner; });
+  for (GarbageItem& item : items) {
+    item.owner = owner;
+    garbage_.push_back(std::move(item));
+  }
+}
+
+std::vector<GarbageItem> World::garbage() const {
+  std::lock_guard lock(mutex_);
+  return garbage_;
 }
 
 uint64_t World::seed() const {

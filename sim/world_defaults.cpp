@@ -62,7 +62,10 @@ std::string FriendRestaurant(const Request&, World&) {
   return Json().Str("mz", "小明的餐厅").Str("sf", "7,3,40~").Num("tn", 500).Str("ru", "").Text();
 }
 
+// The friend lists and the market tell the world whom they listed, so that
+// the visits, cleanings, eating and hires that follow may name them.
 std::string PengyouFriends(const Request&, World& world) {
+  world.SetFriends(kSite2, {10001, 10002});
   // The server lists the player too; the client leaves that entry out.
   return Json()
       .Num("totalnum", 3)
@@ -72,7 +75,8 @@ std::string PengyouFriends(const Request&, World& world) {
       .Text();
 }
 
-std::string QzoneFriends(const Request&, World&) {
+std::string QzoneFriends(const Request&, World& world) {
+  world.SetFriends(kSite1, {20001, 20002});
   return Json()
       .Num("totalnum", 2)
       .Add("d", Array({Friend(20001, "小刚", 2, 3000, 5600, 0, 0),
@@ -80,7 +84,8 @@ std::string QzoneFriends(const Request&, World&) {
       .Text();
 }
 
-std::string Market(const Request&, World&) {
+std::string Market(const Request&, World& world) {
+  world.SetCandidates({30001, 30002});
   return Json()
       .Add("d", Array({Json().Str("mz", "小王").Num("uin", 30001).Num("pr", 300).Release(),
                        Json().Str("mz", "小李").Num("uin", 30002).Num("pr", 450).Release()}))

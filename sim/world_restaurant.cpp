@@ -3,9 +3,12 @@
 #include <json-c/json.h>
 
 #include <random>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "ladlewise_sim/world.h"
+#include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {
@@ -122,7 +125,11 @@ RestaurantState SeededRestaurant(uint64_t seed) {
   return s;
 }
 
-std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+Members RefreshMembers(const RestaurantState& state, int64_t now) {
   std::string td;
   for (const DishSlot& slot : state.dishes) {
     if (!td.empty()) td += ',';
@@ -133,7 +140,7 @@ std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
   std::string epl;
   for (const StaffMember& member : state.staff) epl += member.Entry(now) + "\t";
 
-  std::vector<std::pair<std::string, std::string>> members = {
+  Members members = {
       {"mz", JsonString(state.name)},
       {"coin", std::to_string(state.coin)},
       {"le", std::to_string(state.level)},
@@ -147,7 +154,61 @@ std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
       {"ru", JsonString(state.garbage)},
   };
   ApplyHooks(state, members);
-  return Join(members);
+  return members;
+}
+
+// The text of a member as the reply holds it; "" when it is missing or no
+// JSON string.
+std::string MemberText(const Members& members, std::string_view key) {
+  for (const auto& [name, json] : members) {
+    if (name != key) continue;
+    json_object* value = json_tokener_parse(json.c_str());
+    std::string text;
+    if (value != nullptr && json_object_is_type(value, json_type_string)) {
+      text.assign(json_object_get_string(value), json_object_get_string_len(value));
+    }
+    json_object_put(value);
+    return text;
+  }
+  return "";
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    const size_t end = text.find(separator);
+    pieces.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return pieces;
+}
+
+// Tells the world what this reply has shown the client: the staff of
+// "epl" (each entry's first field) and the placed garbage of "ru" (items
+// whose first field is longer than 10 bytes, with a whole X and Y), which
+// the client may then name in its requests.
+void Publish(World& world, const Members& members) {
+  std::set<uint32_t> staff;
+  for (const std::string& entry : Split(MemberText(members, "epl"), '\t')) {
+    if (auto qq = QqNumber(entry.substr(0, entry.find(',')))) staff.insert(*qq);
+  }
+  std::vector<GarbageItem> garbage;
+  for (const std::string& item : Split(MemberText(members, "ru"), '~')) {
+    const std::vector<std::string> fields = Split(item, ',');
+    if (fields.size() < 3 || fields[0].size() <= 10) continue;
+    const auto x = PlainWhole(fields[1]);
+    const auto y = PlainWhole(fields[2]);
+    if (x && y) garbage.push_back({fields[0], 0, *x, *y});
+  }
+  world.SetStaff(std::move(staff));
+  world.SetGarbage(world.player_qq(), std::move(garbage));
+}
+
+}  // namespace
+
+std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
+  return Join(RefreshMembers(state, now));
 }
 
 std::string RecipeReplyJson(const RestaurantState& state) {
@@ -183,8 +244,13 @@ void PlayerRestaurant::Update(const std::function<void(RestaurantState&)>& chang
 std::string PlayerRestaurant::RefreshReply(World& world) {
   const uint64_t seed = world.seed();
   const int64_t now = world.Now();
-  std::lock_guard lock(mutex_);
-  return RefreshReplyJson(StateLocked(seed), now);
+  Members members;
+  {
+    std::lock_guard lock(mutex_);
+    members = RefreshMembers(StateLocked(seed), now);
+  }
+  Publish(world, members);
+  return Join(members);
 }
 
 std::string PlayerRestaurant::RecipeReply(World& world) {

@@ -34,8 +34,7 @@ void Usage(FILE* out) {
       "                        (default 80; 0 = any free port)\n"
       "  --signing-key KEY     request signing key (default ladlewise-practice-signing-key-1)\n"
       "  --seed S              seed of the world (default 1)\n"
-      "  --qq N                the player's QQ number frames must carry (default 123456789;\n"
-      "                        0 = any)\n"
+      "  --qq N                the practice account's QQ number (default 123456789)\n"
       "  --password P          the player's password at the login service (default practice)\n"
       "  --version-text T      the body of /ver5.txt (default 5)\n"
       "  --until-stdin-closes  also stop when stdin reaches end of file\n",
@@ -90,7 +89,7 @@ int main(int argc, char** argv) {
       }
       world_options.seed = number;
     } else if (arg == "--qq") {
-      if (!ParseNumber(value(), 0xFFFFFFFFULL, number)) {
+      if (!ParseNumber(value(), 0xFFFFFFFFULL, number) || number == 0) {
         std::fprintf(stderr, "ladlewise-sim: bad --qq\n");
         return 2;
       }

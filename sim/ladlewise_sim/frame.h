@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -70,15 +71,37 @@ struct Violation {
   std::chrono::steady_clock::time_point received;
 };
 
-// What a frame is checked against.
+// A placed garbage item: what a public cleaning names by id and position.
+struct GarbageItem {
+  std::string id;      // the item's first field, as the garbage list holds it
+  uint32_t owner = 0;  // QQ number of the restaurant it lies in
+  int64_t x = 0;
+  int64_t y = 0;
+};
+
+// What a frame is checked against: one snapshot of the world's state
+// (World::MakeCheckContext).
 struct CheckContext {
   std::string signing_key;
-  // The QQ number the frames must carry when `sessions` is empty; 0 accepts
-  // any QQ number.
+  // The signed-in player: the QQ number of the header and of every body key
+  // that names the player.
   uint32_t player_qq = 0;
-  // Issued (QQ, session key) pairs. Empty: any key is accepted.
+  // Issued (QQ, session key) pairs; a frame must carry one of them. None
+  // issued: every frame is refused.
   std::set<std::pair<uint32_t, std::string>> sessions;
+  // The world's clock (GameClock::EpochSeconds); a timestamp may be at most
+  // kTimestampSlack seconds from it.
+  int64_t now = 0;
+  // The player's friends: QQ number -> the sites they are friends on
+  // (kSite1 空间, kSite2 校友, or both).
+  std::map<uint32_t, uint8_t> friends;
+  // Placed garbage in the player's restaurant and in the friends'.
+  std::vector<GarbageItem> garbage;
+  std::set<uint32_t> candidates;  // the talent market
+  std::set<uint32_t> staff;       // the player's restaurant's staff ("epl")
 };
+
+inline constexpr int64_t kTimestampSlack = 120;
 
 struct FrameCheck {
   std::optional<Request> request;  // set when every check passed

@@ -32,12 +32,43 @@ inline constexpr int kRequestKindCount = 17;
 
 enum class JsonType { kNumber, kString };
 
+// What a value of a body names in the world, for the checks that tie it to
+// the world's state (see CheckContext in frame.h).
+enum class Names : uint8_t {
+  kNothing,
+  kPlayer,    // the signed-in player's QQ number
+  kFriend,    // a friend of the player; the frame's site byte is the friend's
+  kGarbage,   // a placed garbage item, by its id
+  kOwner,     // the owner of that garbage item: the player (site byte 2) or
+              // a friend (the friend's site byte)
+  kGarbageX,  // the position of that garbage item
+  kGarbageY,
+  kCandidate,  // a candidate of the talent market
+  kStaff,      // a member of the player's staff
+  kCandidateOrStaff,
+};
+
+// The whole numbers a number key accepts, bounds included. Every number of
+// every body is a whole number written plainly: an optional "-", then "0"
+// or digits without a leading zero; no fraction, no exponent, no "+".
+struct Range {
+  int64_t min;
+  int64_t max;
+};
+// The game keeps its figures in 32 bits.
+inline constexpr int64_t kMaxWhole = 2147483647;
+inline constexpr Range kAnyWhole{-kMaxWhole - 1, kMaxWhole};
+
 // One key of a body. `fixed`, when set, is the only value the client ever
-// sends for it (as written between the quotes or as the number's text).
+// sends for it (as written between the quotes or as the number's text);
+// otherwise a number must lie in `range` and a text or number must be what
+// `names` says.
 struct BodyKey {
   const char* name;
   JsonType type;
   const char* fixed = nullptr;
+  Range range = kAnyWhole;
+  Names names = Names::kNothing;
 };
 
 // Site bytes a request may carry: bit 1 for site 1 (空间), bit 2 for site 2.

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ladlewise_sim/frame.h"
 #include "ladlewise_sim/game_clock.h"
@@ -22,7 +24,8 @@ inline constexpr char kDefaultSigningKey[] = "ladlewise-practice-signing-key-1";
 inline constexpr uint32_t kDefaultPlayerQq = 123456789;
 
 struct WorldOptions {
-  // QQ number every frame must carry while no session is issued; 0 = any.
+  // The player: the practice account's QQ number, which every frame and
+  // every body key that names the player must carry.
   uint32_t player_qq = kDefaultPlayerQq;
   std::string signing_key = kDefaultSigningKey;
   uint64_t seed = 1;
@@ -39,14 +42,44 @@ class World {
   std::string signing_key() const;
   void SetSigningKey(std::string key);
 
-  // Session keys handed out at login. While none is issued, frames may carry
-  // any key; afterwards only an issued (QQ, key) pair is accepted.
+  // Session keys handed out at login (the login service issues them). Only
+  // a frame carrying an issued (QQ, key) pair is accepted; while none is
+  // issued, none is.
   void IssueSession(uint32_t qq, std::string key);
   void RevokeSessions();
   std::set<std::pair<uint32_t, std::string>> sessions() const;
 
-  // What the frame checker needs, as one consistent snapshot.
+  // What the frame checker needs, as one consistent snapshot: the player,
+  // the sessions, the clock's reading and the containers below.
   CheckContext MakeCheckContext() const;
+
+  // What the world knows of the people and things a request may name. The
+  // parts of the world that hold them keep these up to date; the checker
+  // refuses a frame that names anything else. The default replies fill them
+  // as they answer (the friend lists, the talent market, the own refresh's
+  // "epl" and "ru"), so the world knows what it has shown the client; a
+  // world_<topic>.cpp that holds the real state sets them from it instead.
+  //
+  // Friends by QQ number, with the sites they are friends on (kSite1 空间,
+  // kSite2 校友): a request to a friend's restaurant carries that site byte.
+  // AddFriend adds one site to a friend; SetFriends makes `qqs` the friends
+  // on `site` (the others lose that site).
+  void AddFriend(uint32_t qq, uint8_t site);
+  void SetFriends(uint8_t site, const std::set<uint32_t>& qqs);
+  std::map<uint32_t, uint8_t> friends() const;
+  // The talent market's candidates, whom a hire may name.
+  void SetCandidates(std::set<uint32_t> qqs);
+  std::set<uint32_t> candidates() const;
+  // The staff of the player's restaurant, whom a dismissal or replenishment
+  // may name (an arrangement: a candidate or a member of staff).
+  void SetStaff(std::set<uint32_t> qqs);
+  std::set<uint32_t> staff() const;
+  // Placed garbage in the player's and the friends' restaurants, which a
+  // public cleaning names by id, owner and position. SetGarbage replaces
+  // everything that lies in `owner`'s restaurant.
+  void AddGarbage(GarbageItem item);
+  void SetGarbage(uint32_t owner, std::vector<GarbageItem> items);
+  std::vector<GarbageItem> garbage() const;
 
   uint64_t seed() const;
   void Reseed(uint64_t seed);
@@ -71,6 +104,10 @@ class World {
   uint64_t seed_;
   std::mt19937_64 random_;
   GameClock clock_;  // locks by itself
+  std::map<uint32_t, uint8_t> friends_;
+  std::set<uint32_t> candidates_;
+  std::set<uint32_t> staff_;
+  std::vector<GarbageItem> garbage_;
 };
 
 }  // namespace sim

@@ -90,7 +90,9 @@ class PlayerRestaurant {
   void Update(const std::function<void(RestaurantState&)>& change, uint64_t seed = 1);
 
   // Reply JSON texts (UTF-8), with the stamina moments reckoned from the
-  // world's clock now.
+  // world's clock now. The refresh also tells the world the staff and the
+  // placed garbage it shows (World::SetStaff, World::SetGarbage), which the
+  // client's later requests may then name.
   std::string RefreshReply(World& world);
   std::string RecipeReply(World& world);
 

@@ -29,8 +29,14 @@ FrameParts RecipeRequest() {
 
 bool EndsWithMarker(const std::string& s) { return s.ends_with("}\x05\x06"); }
 
+// The player signed in with the frames' session key, at the moment of
+// their timestamp.
 class GameServerTest : public ::testing::Test {
  protected:
+  GameServerTest() {
+    world_.world().IssueSession(sim_test::kQq, sim_test::kSessionKey);
+    world_.world().clock().Fix(sim_test::kTimestamp);
+  }
   TestWorld world_;
 };
 
@@ -145,6 +151,31 @@ TEST_F(GameServerTest, RefusedConnectionsAndResume) {
   ASSERT_TRUE(client.connected());
   client.Send(BuildFrame(RecipeRequest()));
   EXPECT_FALSE(client.Read(2s, [](const std::string& s) { return s.ends_with("}"); }).empty());
+}
+
+// A friend is known once a list has shown them: a visit before the list is
+// refused, after it accepted.
+TEST_F(GameServerTest, AVisitNamesAFriendTheListsHaveShown) {
+  FrameParts visit;
+  visit.body = R"({"cid":1,"id":1,"qq":"10001"})";
+  auto send = [&](const FrameParts& parts) {
+    Client client(world_.port());
+    client.Send(BuildFrame(parts));
+    return Join(client.Read(2s, EndsWithMarker));
+  };
+  EXPECT_TRUE(send(visit).empty());
+  ASSERT_TRUE(world_.log().WaitForViolations(1, 2s));
+  EXPECT_NE(world_.log().Violations()[0].reason.find("\"qq\" 10001 is no friend"),
+            std::string::npos)
+      << world_.log().Violations()[0].reason;
+
+  FrameParts list;
+  list.command = 5;
+  list.body = R"({"num":0,"series":1,"ff":1,"id":1,"start":0})";
+  EXPECT_TRUE(EndsWithMarker(send(list)));
+  EXPECT_TRUE(EndsWithMarker(send(visit)));
+  EXPECT_EQ(world_.log().Requests(RequestKind::k读好友).size(), 1u);
+  EXPECT_EQ(world_.log().ViolationCount(), 1u);
 }
 
 TEST(GameServerLifetime, StopClosesOpenConnections) {

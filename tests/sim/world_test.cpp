@@ -1,0 +1,104 @@
+// What the world knows of the people and things a request may name, and
+// how its replies keep that up to date.
+#include "ladlewise_sim/world.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ladlewise_sim/reply_table.h"
+#include "ladlewise_sim/world_restaurant.h"
+
+namespace sim {
+namespace {
+
+TEST(WorldKnows, FriendsBySiteWithTheirSites) {
+  World world;
+  world.AddFriend(40001, kSite1);
+  world.AddFriend(40001, kSite2);
+  world.SetFriends(kSite2, {10001, 10002});
+  EXPECT_EQ(world.friends(),
+            (std::map<uint32_t, uint8_t>{{10001, kSite2}, {10002, kSite2}, {40001, kSite1}}));
+  // A new list of one site leaves the other site's friends alone.
+  world.SetFriends(kSite1, {20001});
+  world.SetFriends(kSite2, {10002});
+  EXPECT_EQ(world.friends(), (std::map<uint32_t, uint8_t>{{10002, kSite2}, {20001, kSite1}}));
+}
+
+TEST(WorldKnows, GarbageIsReplacedPerOwner) {
+  World world;
+  world.AddGarbage({"123456", 20001, 4, 7});
+  world.SetGarbage(world.player_qq(), {{"12345678901", 0, 5, 9}});
+  world.SetGarbage(world.player_qq(), {{"12345678902", 0, 1, 2}});
+  const auto garbage = world.garbage();
+  ASSERT_EQ(garbage.size(), 2u);
+  EXPECT_EQ(garbage[0].id, "123456");
+  EXPECT_EQ(garbage[1].id, "12345678902");
+  EXPECT_EQ(garbage[1].owner, world.player_qq());
+}
+
+TEST(WorldKnows, TheCheckContextIsASnapshotOfItAll) {
+  World world;
+  world.clock().Fix(1700000000);
+  world.IssueSession(world.player_qq(), "@AbCdEfGhI");
+  world.AddFriend(20001, kSite1);
+  world.AddGarbage({"123456", 20001, 4, 7});
+  world.SetCandidates({30001});
+  world.SetStaff({10001});
+  const CheckContext c = world.MakeCheckContext();
+  EXPECT_EQ(c.player_qq, kDefaultPlayerQq);
+  EXPECT_EQ(c.signing_key, kDefaultSigningKey);
+  EXPECT_EQ(c.now, 1700000000);
+  EXPECT_EQ(c.sessions.size(), 1u);
+  EXPECT_EQ(c.friends.at(20001), kSite1);
+  ASSERT_EQ(c.garbage.size(), 1u);
+  EXPECT_EQ(c.garbage[0].x, 4);
+  EXPECT_EQ(c.candidates, std::set<uint32_t>{30001});
+  EXPECT_EQ(c.staff, std::set<uint32_t>{10001});
+}
+
+// The own refresh tells the world whom "epl" lists and which placed garbage
+// "ru" shows (items whose id is longer than 10 bytes, with an X and a Y);
+// raw member text set by a test counts as much as the state's fields.
+TEST(WorldKnows, TheOwnRefreshPublishesItsStaffAndPlacedGarbage) {
+  World world;
+  RestaurantState state;
+  state.staff = {{"10001", 2, 0, 300, "小明", 0}, {"90001", 1, 0, 300, "阿福", 1}};
+  state.garbage = "1,2~12345678901,5,9~1234567890,1,1~12345678902,x,1~";
+  PlayerRestaurant restaurant(state);
+  restaurant.RefreshReply(world);
+  EXPECT_EQ(world.staff(), (std::set<uint32_t>{10001, 90001}));
+  auto garbage = world.garbage();
+  ASSERT_EQ(garbage.size(), 1u);
+  EXPECT_EQ(garbage[0].id, "12345678901");
+  EXPECT_EQ(garbage[0].owner, world.player_qq());
+  EXPECT_EQ(garbage[0].x, 5);
+  EXPECT_EQ(garbage[0].y, 9);
+
+  restaurant.Update([](RestaurantState& s) {
+    s.SetText("epl", "10002,1,0,0,1700000000,0,小红,0\t");
+    s.Omit("ru");
+  });
+  restaurant.RefreshReply(world);
+  EXPECT_EQ(world.staff(), std::set<uint32_t>{10002});
+  EXPECT_TRUE(world.garbage().empty());
+}
+
+TEST(WorldKnows, TheDefaultListsAndMarketPublishWhomTheyList) {
+  World world;
+  ReplyTable replies;
+  Request request;
+  for (RequestKind kind : {RequestKind::k刷好友1, RequestKind::k刷好友2, RequestKind::k好友市场}) {
+    request.kind = kind;
+    replies.Produce(request, world);
+  }
+  EXPECT_EQ(world.friends(),
+            (std::map<uint32_t, uint8_t>{
+                {10001, kSite2}, {10002, kSite2}, {20001, kSite1}, {20002, kSite1}}));
+  EXPECT_EQ(world.candidates(), (std::set<uint32_t>{30001, 30002}));
+}
+
+}  // namespace
+}  // namespace sim
