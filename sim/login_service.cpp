@@ -134,8 +134,9 @@ LoginService::LoginService(World& world, LoginServiceOptions options)
 
 LoginService::~LoginService() { Stop(); }
 
-void LoginService::Start(uint16_t port) {
+void LoginService::Start(uint16_t port, std::string address) {
   Stop();
+  address_ = std::move(address);
   server_ = std::make_unique<httplib::Server>();
   auto serve = [this](auto handler) {
     return [this, handler](const httplib::Request& req, httplib::Response& res) {
@@ -144,6 +145,8 @@ void LoginService::Start(uint16_t port) {
       const Reply reply = handler(this, query, req.get_header_value("Cookie"));
       res.status = reply.status;
       for (const std::string& cookie : reply.set_cookies) res.set_header("Set-Cookie", cookie);
+      for (const std::string& cookie : PlantedCookies()) res.set_header("Set-Cookie", cookie);
+      if (!reply.location.empty()) res.set_header("Location", reply.location);
       res.set_content(reply.body, reply.content_type.c_str());
     };
   };
@@ -156,6 +159,10 @@ void LoginService::Start(uint16_t port) {
   server_->Get("/index.php", serve([](LoginService* s, const std::string& q, const std::string& c) {
                  return s->ServeIndex(q, c);
                }));
+  // Where the landing page redirects to, in that mode.
+  server_->Get("/home.php", serve([](LoginService* s, const std::string&, const std::string& c) {
+                 return s->ServeLanding(c);
+               }));
   server_->Get("/ver5.txt", serve([](LoginService* s, const std::string&, const std::string&) {
                  return s->ServeVersion();
                }));
@@ -165,11 +172,11 @@ void LoginService::Start(uint16_t port) {
     res.set_content(CurrentCaptcha(), "text/plain");
   });
 
-  int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                        : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  int bound = port == 0 ? server_->bind_to_any_port(address_)
+                        : (server_->bind_to_port(address_, port) ? port : -1);
   if (bound <= 0) {
     server_.reset();
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    throw std::runtime_error("cannot listen on " + address_ + ":" + std::to_string(port));
   }
   port_ = static_cast<uint16_t>(bound);
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
@@ -185,7 +192,12 @@ void LoginService::Stop() {
   server_.reset();
 }
 
-std::string LoginService::host() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string LoginService::host() const { return address_ + ":" + std::to_string(port_); }
+
+std::vector<std::string> LoginService::PlantedCookies() const {
+  std::lock_guard lock(mutex_);
+  return options_.planted_cookies;
+}
 
 std::string LoginService::RandomText(std::string_view alphabet, int length) {
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
@@ -195,6 +207,16 @@ std::string LoginService::RandomText(std::string_view alphabet, int length) {
 }
 
 LoginService::Reply LoginService::ServeCaptcha() {
+  int delay_ms = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!captcha_delays_ms_.empty()) {
+      delay_ms = captcha_delays_ms_.front();
+      captcha_delays_ms_.erase(captcha_delays_ms_.begin());
+    }
+  }
+  // Held back outside the lock: other requests go on meanwhile.
+  if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
   std::lock_guard lock(mutex_);
   ++captcha_requests_;
   const std::string code = RandomText(std::string_view(kCaptchaAlphabet), 4);
@@ -205,10 +227,12 @@ LoginService::Reply LoginService::ServeCaptcha() {
     captchas_.erase(captcha_order_.front());
     captcha_order_.erase(captcha_order_.begin());
   }
+  if (pictures_.size() >= kCaptchasKept) pictures_.clear();
   current_captcha_ = code;
   Reply reply;
   reply.content_type = "image/png";
   reply.body = CaptchaPng(code, random_);
+  pictures_[reply.body] = code;
   reply.set_cookies.push_back("verifysession=" + session + "; Path=/");
   return reply;
 }
@@ -276,6 +300,12 @@ LoginService::Reply LoginService::ServeSignIn(std::string_view query, std::strin
   Reply reply;
   reply.content_type = "text/plain; charset=utf-8";
   reply.body = "ptuiCB('0','0','" + landing + "','1','登录成功！')";
+  // A cookie whose name holds "skey", set before it: only the cookie named
+  // "skey" itself is the session key.
+  if (options_.overlapping_cookie_names) {
+    reply.set_cookies.push_back("p_skey=" + RandomText(std::string_view(kKeyAlphabet), 12) +
+                                "; Path=/");
+  }
   reply.set_cookies.push_back("skey=" + attempt.skey + "; Path=/");
   return reply;
 }
@@ -290,8 +320,29 @@ LoginService::Reply LoginService::ServeIndex(std::string_view query, std::string
     return reply;
   }
   ++landing_requests_;
+  if (query != "mod=login&adtag=from_index") {
+    reply.body = Page("校友", "请先登录。");
+    return reply;
+  }
+  if (options_.redirect_landing) {
+    reply.status = 302;
+    reply.location = "http://" + address_ + ":" + std::to_string(port_) + "/home.php";
+    reply.body = Page("校友", "");
+    return reply;
+  }
+  return LandingPage(cookies);
+}
+
+LoginService::Reply LoginService::ServeLanding(std::string_view cookies) {
+  std::lock_guard lock(mutex_);
+  return LandingPage(cookies);
+}
+
+LoginService::Reply LoginService::LandingPage(std::string_view cookies) const {
+  Reply reply;
+  reply.content_type = "text/html; charset=utf-8";
   const std::string skey = CookieNamed(cookies, "skey");
-  if (query == "mod=login&adtag=from_index" && issued_keys_.count(skey) != 0) {
+  if (issued_keys_.count(skey) != 0) {
     reply.body = Page("校友", "<div class=\"nav\">首页 | 我的好友 | 餐厅</div>");
   } else {
     reply.body = Page("校友", "请先登录。");
@@ -313,6 +364,17 @@ std::string LoginService::CurrentCaptcha() const {
   return current_captcha_;
 }
 
+std::string LoginService::CodeOfPicture(std::string_view png) const {
+  std::lock_guard lock(mutex_);
+  const auto it = pictures_.find(std::string(png));
+  return it == pictures_.end() ? "" : it->second;
+}
+
+void LoginService::DelayCaptchas(std::vector<int> delays_ms) {
+  std::lock_guard lock(mutex_);
+  captcha_delays_ms_ = std::move(delays_ms);
+}
+
 void LoginService::SetVersionText(std::string text) {
   std::lock_guard lock(mutex_);
   options_.version_text = std::move(text);
@@ -321,6 +383,21 @@ void LoginService::SetVersionText(std::string text) {
 void LoginService::SetPassword(std::string password) {
   std::lock_guard lock(mutex_);
   options_.password = std::move(password);
+}
+
+void LoginService::SetRedirectLanding(bool redirect) {
+  std::lock_guard lock(mutex_);
+  options_.redirect_landing = redirect;
+}
+
+void LoginService::SetOverlappingCookieNames(bool overlapping) {
+  std::lock_guard lock(mutex_);
+  options_.overlapping_cookie_names = overlapping;
+}
+
+void LoginService::SetPlantedCookies(std::vector<std::string> cookies) {
+  std::lock_guard lock(mutex_);
+  options_.planted_cookies = std::move(cookies);
 }
 
 std::vector<SignInAttempt> LoginService::SignIns() const {

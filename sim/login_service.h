@@ -17,6 +17,12 @@
 //   GET /sim/captcha   the code of the latest picture (for tests driving a
 //                      practice world in another process)
 //
+// Modes for the client's tests (LoginServiceOptions): the landing page
+// answers with a redirect to /home.php, which serves it; the sign-in sets a
+// second cookie whose name contains "skey" ("p_skey") before the real one;
+// every reply plants extra Set-Cookie lines (a second, hostile host on
+// another loopback address, see Start); captcha replies are held back.
+//
 // The account is the World's player QQ number with a password of ASCII
 // characters (the service hashes its bytes).
 #pragma once
@@ -45,6 +51,14 @@ inline constexpr char kPracticePassword[] = "practice";
 struct LoginServiceOptions {
   std::string password = kPracticePassword;  // of the World's player QQ
   std::string version_text = "5";            // the body of /ver5.txt
+  // The landing page answers 302 to "http://" + host() + "/home.php",
+  // which serves what the landing page would.
+  bool redirect_landing = false;
+  // A successful sign-in also sets "p_skey", before "skey", with another
+  // value.
+  bool overlapping_cookie_names = false;
+  // Set-Cookie values that every reply carries as well.
+  std::vector<std::string> planted_cookies;
 };
 
 // One request to /login, as the service judged it.
@@ -63,20 +77,30 @@ class LoginService {
   LoginService(const LoginService&) = delete;
   LoginService& operator=(const LoginService&) = delete;
 
-  // Listens on 127.0.0.1:`port` (0 = an ephemeral port) and serves on a
-  // thread of its own. Throws std::runtime_error when the port cannot be
-  // bound.
-  void Start(uint16_t port = 0);
+  // Listens on `address`:`port` (0 = an ephemeral port) and serves on a
+  // thread of its own. Any loopback address will do (127.1.0.1 plays a
+  // second host beside 127.0.0.1). Throws std::runtime_error when the port
+  // cannot be bound.
+  void Start(uint16_t port = 0, std::string address = "127.0.0.1");
   // Stops serving and joins the thread. Idempotent.
   void Stop();
   uint16_t port() const { return port_; }
-  // "127.0.0.1:<port>", the host[:port] the client's settings take.
+  // "<address>:<port>", the host[:port] the client's settings take.
   std::string host() const;
 
   // The code drawn into the latest captcha picture; "" before the first.
   std::string CurrentCaptcha() const;
+  // The code drawn into `png`, one of the recent pictures; "" for others.
+  std::string CodeOfPicture(std::string_view png) const;
+  // The next captcha replies wait these many milliseconds each, in order,
+  // before they are made (later ones do not wait).
+  void DelayCaptchas(std::vector<int> delays_ms);
   void SetVersionText(std::string text);
   void SetPassword(std::string password);
+  // The modes of LoginServiceOptions, for a service already running.
+  void SetRedirectLanding(bool redirect);
+  void SetOverlappingCookieNames(bool overlapping);
+  void SetPlantedCookies(std::vector<std::string> cookies);
 
   std::vector<SignInAttempt> SignIns() const;
   int captcha_requests() const;
@@ -90,10 +114,14 @@ class LoginService {
     std::string content_type;
     std::string body;
     std::vector<std::string> set_cookies;
+    std::string location;  // of a redirect
   };
   Reply ServeCaptcha();
   Reply ServeSignIn(std::string_view query, std::string_view cookie_header);
   Reply ServeIndex(std::string_view query, std::string_view cookie_header);
+  Reply ServeLanding(std::string_view cookie_header);
+  Reply LandingPage(std::string_view cookie_header) const;  // mutex_ held
+  std::vector<std::string> PlantedCookies() const;
   Reply ServeVersion();
   std::string RandomText(std::string_view alphabet, int length);
 
@@ -101,12 +129,15 @@ class LoginService {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   uint16_t port_ = 0;
+  std::string address_ = "127.0.0.1";
 
   mutable std::mutex mutex_;
   LoginServiceOptions options_;
   std::mt19937_64 random_;
   std::map<std::string, std::string> captchas_;  // verifysession -> code
   std::vector<std::string> captcha_order_;       // oldest first, to bound the map
+  std::map<std::string, std::string> pictures_;  // picture -> code, as bounded
+  std::vector<int> captcha_delays_ms_;
   std::string current_captcha_;
   std::set<std::string> issued_keys_;
   std::vector<SignInAttempt> sign_ins_;

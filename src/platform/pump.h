@@ -31,6 +31,10 @@ class EventLoop {
   // Thread-safe: makes a WaitForEvents in progress return (a worker thread
   // uses it to say it has finished).
   virtual void Wake() = 0;
+  // How many of the user's input events (keys, mouse buttons, moves and
+  // wheel) the loop has handled so far; waits that the user's activity
+  // should prolong compare it before and after.
+  virtual uint64_t UserInputCount() const { return 0; }
 };
 
 // Installs the process's event loop (the backend does this once).

@@ -1,7 +1,11 @@
 #include "web/cookie_store.h"
 
+#include <arpa/inet.h>
+#include <libpsl.h>
+
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/text.h"
@@ -22,6 +26,38 @@ bool TailMatches(std::string_view host, std::string_view domain) {
   if (host == domain) return true;
   return host.size() > domain.size() && host.ends_with(domain) &&
          host[host.size() - domain.size() - 1] == '.';
+}
+
+// A dotted IPv4 or an IPv6 address, which has no parent domain: its cookies
+// belong to it alone.
+bool IsIpAddress(const std::string& host) {
+  unsigned char address[16];
+  return inet_pton(AF_INET, host.c_str(), address) == 1 ||
+         inet_pton(AF_INET6, host.c_str(), address) == 1;
+}
+
+// The public suffix list: the system's latest copy, else libpsl's own.
+// Made once and only read after, from any thread.
+const psl_ctx_t* PublicSuffixes() {
+  static const psl_ctx_t* const psl = [] {
+    const psl_ctx_t* latest = psl_latest(nullptr);
+    return latest != nullptr ? latest : psl_builtin();
+  }();
+  return psl;
+}
+
+// RFC 6265 (5.3, steps 5 and 6) for a Domain attribute `domain` (lower
+// case, no leading dot) on a response from `host`: the domain the cookie is
+// kept for, "" for the host alone, or nothing when the cookie must be
+// ignored. An IP host sets cookies for itself only; a name may set them for
+// a domain it lies in, unless that domain is a public suffix ("com",
+// "co.uk"), which would hand the cookie to every site below it.
+std::optional<std::string> CookieDomain(const std::string& host, const std::string& domain) {
+  if (domain.empty() || domain == host) return "";
+  if (IsIpAddress(host) || !TailMatches(host, domain)) return std::nullopt;
+  const psl_ctx_t* psl = PublicSuffixes();
+  if (psl == nullptr || psl_is_public_suffix(psl, domain.c_str())) return std::nullopt;
+  return domain;
 }
 
 bool HasLineBreakOrTab(std::string_view text) {
@@ -106,15 +142,17 @@ void CookieStore::Store(std::string_view host, std::string_view name, std::strin
   const CookieAttributes attributes = ParseAttributes(
       semicolon == std::string_view::npos ? std::string_view() : data.substr(semicolon + 1));
   const std::string lower_host = AsciiLower(host);
-  if (!attributes.domain.empty() && !TailMatches(lower_host, attributes.domain)) return;
+  const std::optional<std::string> domain = CookieDomain(lower_host, attributes.domain);
+  if (!domain) return;
 
   // A Set-Cookie line handed to libcurl without a request behind it has no
-  // host to belong to (libcurl drops it), so the cookie goes in as a line of
-  // the Netscape cookie file, where the domain is explicit. A domain equal
-  // to the host itself stays host-only, as a response would have stored it.
-  const bool tail_match = !attributes.domain.empty() && attributes.domain != lower_host;
+  // host to belong to (libcurl drops it, or takes any domain it names
+  // unchecked), so the cookie goes in as a line of the Netscape cookie file,
+  // where the domain is explicit and checked above. A domain equal to the
+  // host itself stays host-only, as a response would have stored it.
+  const bool tail_match = !domain->empty();
   std::string line = attributes.http_only ? "#HttpOnly_" : "";
-  line += tail_match ? attributes.domain : lower_host;
+  line += tail_match ? *domain : lower_host;
   line += tail_match ? "\tTRUE\t" : "\tFALSE\t";
   line += attributes.path;
   line += attributes.secure ? "\tTRUE\t" : "\tFALSE\t";
@@ -133,6 +171,7 @@ std::string CookieStore::CookieText(std::string_view host) {
   curl_slist* lines = nullptr;
   if (curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &lines) != CURLE_OK) return "";
   const std::string lower_host = AsciiLower(host);
+  const bool ip_host = IsIpAddress(lower_host);
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   std::string text;
   for (curl_slist* entry = lines; entry; entry = entry->next) {
@@ -150,7 +189,9 @@ std::string CookieStore::CookieText(std::string_view host) {
     const bool secure = fields[3] == "TRUE";
     const int64_t expires = platform::ToInt64(fields[4]);
     if (secure || (expires != 0 && expires < now)) continue;
-    if (tail_match ? !TailMatches(lower_host, domain) : lower_host != domain) continue;
+    // As libcurl sends them: an IP host gets the cookies of its own
+    // address only.
+    if (tail_match && !ip_host ? !TailMatches(lower_host, domain) : lower_host != domain) continue;
     if (!text.empty()) text += "; ";
     text += fields[5] + "=" + (fields.size() > 6 ? fields[6] : "");
   }

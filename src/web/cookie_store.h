@@ -29,7 +29,8 @@ class CookieStore {
   // Set-Cookie line, `data` the value with its attributes (path, domain,
   // expires, max-age, secure, httponly). Without a domain attribute the
   // cookie belongs to the host alone; without a path it is for "/".
-  // A domain the host does not lie in is refused.
+  // A cookie whose domain the host does not lie in, or that is a public
+  // suffix, or a domain cookie from an IP host, is refused (RFC 6265).
   void Store(std::string_view host, std::string_view name, std::string_view data);
 
   // The cookies the store would send to "http://" + host (a normalised host,

@@ -1,5 +1,5 @@
 // FetchOnWorker: the request runs on a thread of its own while the GUI
-// thread waits with a deadline that every window event restarts.
+// thread waits with a deadline that the user's input restarts.
 //
 // The two threads share one parameter block. The caller writes it before the
 // worker starts and reads it only after the worker has ended; the worker
@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kRequestMarker = "Quillet";
 constexpr const char* kDoneMarker = "Quillet_OK";
 constexpr int kDefaultTimeoutS = 90;
+// The transfer's total limit, in deadlines.
+constexpr int64_t kTotalDeadlines = 4;
 
 // The parameter block: items written and read in order from its start.
 // Request: marker, URL, method, proxy, server user name, server password,
@@ -35,8 +37,10 @@ struct ParameterBlock {
 };
 
 struct WorkerShare {
-  WorkerShare(HttpClient& client) : client(client) {}
+  WorkerShare(HttpClient& client, int64_t total_limit_ms)
+      : client(client), total_limit_ms(total_limit_ms) {}
   HttpClient& client;
+  const int64_t total_limit_ms;
   ParameterBlock block;
   std::atomic<bool> ended{false};
   std::atomic<bool> abort{false};
@@ -86,6 +90,7 @@ void Work(WorkerShare& share) {
   TransferControl control;
   control.abort = &share.abort;
   control.interrupt = &share.interrupt;
+  control.total_limit_ms = share.total_limit_ms;
   TransferResult result;
   if (!RunTransfer(share.client.store(), request, control, &result)) return;
 
@@ -93,8 +98,10 @@ void Work(WorkerShare& share) {
   items = {kDoneMarker, raw_headers, std::move(result.body)};
   // libcurl has already stored the response's cookies for the request's own
   // path; this copy files them for "http://host" itself, as the program's
-  // later requests to that host expect.
-  CopyCookies(share.client.store(), request.url.host, raw_headers);
+  // later requests to that host expect. After a redirect the headers are
+  // those of the last host, and so is the copy: a host's cookies are never
+  // filed for another.
+  CopyCookies(share.client.store(), result.final_host, raw_headers);
 }
 
 void RunWorker(std::shared_ptr<WorkerShare> share) {
@@ -114,7 +121,12 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
                                       const std::string& headers, const std::string& body,
                                       int timeout_s, std::string* response_headers) {
   if (response_headers) response_headers->clear();
-  auto share = std::make_shared<WorkerShare>(*this);
+  const int64_t window_us =
+      platform::ScaledMs(int64_t{timeout_s > 0 ? timeout_s : kDefaultTimeoutS} * 1000) * 1000;
+  // The user's input keeps the wait going; the transfer itself ends after a
+  // few deadlines at most, so a server that drips its reply cannot hold the
+  // caller for as long as the user keeps typing.
+  auto share = std::make_shared<WorkerShare>(*this, kTotalDeadlines * window_us / 1000);
   share->block.items = {
       kRequestMarker, url, method, "", "", "", headers, platform::ToGbkBytes(body)};
   std::thread worker;
@@ -124,11 +136,13 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
     return "";
   }
 
-  // The deadline runs from the last window event: an event handled while
-  // waiting restarts the full window. The worker's end also wakes the wait.
-  const int64_t window_us =
-      platform::ScaledMs(int64_t{timeout_s > 0 ? timeout_s : kDefaultTimeoutS} * 1000) * 1000;
+  // The deadline runs from the user's last input (a key, the mouse): the
+  // events handled while waiting restart the full window only when they
+  // include some. Timer events do not: a text cursor blinking in a focused
+  // box would otherwise keep a silent server's wait going for ever. The
+  // worker's end also wakes the wait.
   int64_t deadline_us = NowUs() + window_us;
+  uint64_t input_seen = platform::Loop().UserInputCount();
   bool ran_out = false;
   while (!share->ended.load()) {
     const int64_t left_us = deadline_us - NowUs();
@@ -138,9 +152,10 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
     }
     platform::Loop().WaitForEvents((left_us + 999) / 1000);
     if (share->ended.load()) break;
-    if (NowUs() < deadline_us) {
-      // Woken before the deadline: an event was handled.
-      platform::Loop().ProcessPending();
+    platform::Loop().ProcessPending();
+    const uint64_t input = platform::Loop().UserInputCount();
+    if (input != input_seen) {
+      input_seen = input;
       deadline_us = NowUs() + window_us;
     }
   }

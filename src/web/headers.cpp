@@ -32,15 +32,20 @@ std::string CompleteHeaders(std::string_view headers, std::string_view url, bool
 
 std::string CookieValue(std::string_view cookie_text, std::string_view name) {
   if (name.empty()) return std::string(cookie_text);
-  const std::size_t at = FindNoCase(cookie_text, name);
-  if (at == std::string_view::npos) return "";
-  const std::size_t start = at + name.size() + 1;
-  if (start > cookie_text.size()) return "";
-  const std::size_t end = cookie_text.find(';', at);
-  if (end == std::string_view::npos || end < start) {
-    return end == std::string_view::npos ? std::string(cookie_text.substr(start)) : "";
+  // Only a cookie's own name counts: "skey" is not found inside "p_skey",
+  // whose value would otherwise become the session key.
+  std::size_t start = 0;
+  while (start < cookie_text.size()) {
+    std::size_t end = cookie_text.find(';', start);
+    if (end == std::string_view::npos) end = cookie_text.size();
+    std::string_view cookie = cookie_text.substr(start, end - start);
+    while (!cookie.empty() && cookie.front() == ' ') cookie.remove_prefix(1);
+    if (cookie.size() > name.size() && cookie.starts_with(name) && cookie[name.size()] == '=') {
+      return std::string(cookie.substr(name.size() + 1));
+    }
+    start = end + 1;
   }
-  return std::string(cookie_text.substr(start, end - start));
+  return "";
 }
 
 }  // namespace web

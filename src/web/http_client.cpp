@@ -1,6 +1,8 @@
 #include "web/http_client.h"
 
+#include "platform/pump.h"
 #include "web/cookie_store.h"
+#include "web/transfer.h"
 #include "web/url_parts.h"
 
 namespace web {
@@ -9,6 +11,9 @@ namespace {
 // The cookie store hands out no more than this many characters at once,
 // terminating NUL included; a longer text counts as no cookies at all.
 constexpr std::size_t kCookieBuffer = 2048;
+// The logout runs while the program ends: however the social site answers,
+// it gives up after the inline form's connect limit.
+constexpr int64_t kLogOutLimitMs = 18000;
 }  // namespace
 
 HttpClient::HttpClient() : store_(std::make_unique<CookieStore>()) {}
@@ -22,7 +27,8 @@ std::string HttpClient::GetCookieValue(const std::string& host, const std::strin
 }
 
 void LogOut(HttpClient& client, const std::string& logout_host) {
-  client.FetchInline("http://" + logout_host + "/index.php?mod=login&act=out");
+  FetchInlineWithin(client, "http://" + logout_host + "/index.php?mod=login&act=out",
+                    platform::ScaledMs(kLogOutLimitMs));
 }
 
 }  // namespace web

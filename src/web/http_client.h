@@ -13,6 +13,9 @@ namespace web {
 
 class CookieStore;
 
+// Both forms follow up to five redirects (plain HTTP only) and fail on a
+// body longer than 8 MiB.
+//
 // One per process: the application creates it and hands it to whatever
 // makes requests. Not copyable; must outlive every request it makes.
 class HttpClient {
@@ -24,9 +27,10 @@ class HttpClient {
 
   // Makes the request on a worker thread of its own while the calling GUI
   // thread waits, handling window events. The wait gives up `timeout_s`
-  // seconds (scaled; 0 means 90) after the last window event, not after
-  // the start: every event handled restarts the full deadline. Events run
-  // nested inside this call and may start further requests.
+  // seconds (scaled; 0 means 90) after the user's last input (keys, mouse),
+  // not after the start; other events (timers, sockets) do not restart it.
+  // The transfer itself gives up after four such deadlines in any case.
+  // Events run nested inside this call and may start further requests.
   //
   // `method`: "" or GET, or POST, in any case; any other method sends
   // nothing and gives empty bytes. `headers`: complete lines, each ending
@@ -38,7 +42,8 @@ class HttpClient {
                             int timeout_s = 90, std::string* response_headers = nullptr);
 
   // Makes the request on the calling thread: connecting may take 18000 ms
-  // and the transfer may stall 18000 ms (both scaled) before it fails.
+  // and the transfer may stall 18000 ms (both scaled) before it fails, and
+  // it fails after 72000 ms (scaled) in all, however steadily bytes move.
   // Pending window events are handled before every read of 512 bytes of the
   // body, and only there. Every method but POST (any case) is sent as GET.
   // `proxy`: host:port of an HTTP proxy, or "".
@@ -48,8 +53,9 @@ class HttpClient {
 
   // The value of cookie `name` that the store holds for "http://" + host
   // ("http://"/"https://", a path and a port on `host` are ignored); ""
-  // when there is none. The name is found as a case-insensitive substring
-  // of the cookie text "n1=v1; n2=v2". An empty name gives that whole text.
+  // when there is none. The name must be a cookie's whole name, in the same
+  // case, in the cookie text "n1=v1; n2=v2". An empty name gives that whole
+  // text.
   std::string GetCookieValue(const std::string& host, const std::string& name);
 
   CookieStore& store() { return *store_; }
@@ -60,7 +66,8 @@ class HttpClient {
 
 // Requests the social site's logout page "http://" + logout_host +
 // "/index.php?mod=login&act=out" inline and ignores the reply and any
-// failure.
+// failure. It gives up after 18000 ms (scaled) in all: the program is
+// ending and must end whatever the social site does.
 void LogOut(HttpClient& client, const std::string& logout_host);
 
 }  // namespace web

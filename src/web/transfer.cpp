@@ -43,8 +43,9 @@ struct SlistDeleter {
 
 // State the libcurl callbacks write; read by the loop between performs.
 struct Progress {
-  std::string pending;      // body bytes received, not yet read
-  std::string raw_headers;  // of the last response seen
+  std::string pending;         // body bytes received, not yet read
+  std::size_t body_bytes = 0;  // received in all
+  std::string raw_headers;     // of the last response seen
   bool connected = false;
   int64_t last_move_us = 0;
   curl_off_t last_upload = 0;
@@ -53,6 +54,10 @@ struct Progress {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* progress = static_cast<Progress*>(user);
+  // A body past the limit fails the transfer before it is held: returning
+  // less than was handed over makes libcurl stop with a write error.
+  if (size * count > kMaxBodyBytes - progress->body_bytes) return 0;
+  progress->body_bytes += size * count;
   progress->pending.append(data, size * count);
   progress->last_move_us = NowUs();
   return size * count;
@@ -118,10 +123,15 @@ std::unique_ptr<curl_slist, SlistDeleter> HeaderList(const TransferRequest& requ
 void SetRequestOptions(CURL* easy, const TransferRequest& request, const TransferControl& control,
                        const std::string& url, curl_slist* headers, Progress* progress) {
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  // Plain HTTP only, never TLS, and no redirect is followed.
+  // Plain HTTP only, never TLS, for the request and every redirect. The
+  // sign-in asks the service to redirect (ptredirect=1), and the landing
+  // page may answer with one.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // A body announced longer than the limit fails before any of it arrives.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
@@ -161,17 +171,21 @@ void SetRequestOptions(CURL* easy, const TransferRequest& request, const Transfe
 }
 
 // Hands the bytes received so far to the body, one read of at most
-// kReadPiece bytes at a time.
-void ReadPending(Progress& progress, const TransferControl& control, std::string& body) {
-  if (progress.pending.empty()) return;
+// kReadPiece bytes at a time. Returns the microseconds spent in
+// `before_read`.
+int64_t ReadPending(Progress& progress, const TransferControl& control, std::string& body) {
+  if (progress.pending.empty()) return 0;
+  const int64_t start_us = NowUs();
   const std::string received = std::move(progress.pending);
   progress.pending.clear();
   for (std::size_t at = 0; at < received.size(); at += kReadPiece) {
     if (control.before_read) control.before_read();
     body.append(received, at, kReadPiece);
   }
+  if (!control.before_read) return 0;
   // Time spent in the window's handlers is not time the network stalled.
-  if (control.before_read) progress.last_move_us = NowUs();
+  progress.last_move_us = NowUs();
+  return progress.last_move_us - start_us;
 }
 
 bool Aborted(const TransferControl& control) { return control.abort && control.abort->load(); }
@@ -180,13 +194,21 @@ bool Aborted(const TransferControl& control) { return control.abort && control.a
 // finished transfer, or an error when it was stopped.
 CURLcode Drive(CURLM* multi, Progress& progress, const TransferControl& control,
                std::string& body) {
+  // The total limit runs on the transfer's own time: the window's handlers
+  // that run between reads may take as long as they like.
+  int64_t total_deadline_us = NowUs() + control.total_limit_ms * 1000;
   while (true) {
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
-    ReadPending(progress, control, body);
+    total_deadline_us += ReadPending(progress, control, body);
     if (!running) break;
     if (Aborted(control)) return CURLE_ABORTED_BY_CALLBACK;
     int poll_ms = 1000;
+    if (control.total_limit_ms > 0) {
+      const int64_t left_us = total_deadline_us - NowUs();
+      if (left_us <= 0) return CURLE_OPERATION_TIMEDOUT;
+      poll_ms = static_cast<int>(std::min<int64_t>(poll_ms, (left_us + 999) / 1000));
+    }
     if (control.stall_limit_ms > 0 && progress.connected) {
       const int64_t left_us = control.stall_limit_ms * 1000 - (NowUs() - progress.last_move_us);
       if (left_us <= 0) return CURLE_OPERATION_TIMEDOUT;
@@ -229,10 +251,13 @@ bool RunTransfer(CookieStore& store, const TransferRequest& request, const Trans
   curl_multi_remove_handle(multi.get(), easy.get());
   if (code != CURLE_OK) return false;
 
+  const char* final_url = nullptr;
+  curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &final_url);
   // The read that finds the body at its end.
   if (control.before_read) control.before_read();
   result->body = std::move(body);
   result->raw_headers = std::move(progress.raw_headers);
+  result->final_host = final_url != nullptr ? SplitUrl(final_url).host : request.url.host;
   return true;
 }
 

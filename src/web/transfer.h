@@ -26,6 +26,14 @@ inline constexpr std::size_t kRawHeaderBuffer = 1024;
 // Pieces in which a response body is read.
 inline constexpr std::size_t kReadPiece = 512;
 
+// The largest body a fetch takes; a longer one fails the fetch. Nothing the
+// program asks for comes near it (a captcha picture, a page, a version text).
+inline constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+
+// Redirects followed, plain HTTP only; the cookies of every hop are stored
+// and go with the next one as with any request.
+inline constexpr long kMaxRedirects = 5;
+
 struct TransferRequest {
   UrlParts url;
   bool post = false;        // otherwise GET
@@ -55,6 +63,10 @@ struct TransferControl {
   // Once connected, the transfer fails when no byte moves either way for
   // this long (real ms); 0: no limit.
   int64_t stall_limit_ms = 0;
+  // The whole transfer, connecting included, fails after this long (real
+  // ms), however steadily its bytes move; time spent in `before_read` does
+  // not count. 0: no limit.
+  int64_t total_limit_ms = 0;
   // libcurl's receive buffer; it reads the socket in pieces of at most this.
   long receive_buffer = CURL_MAX_WRITE_SIZE;
   // Runs before every read of at most kReadPiece bytes of the body and
@@ -67,7 +79,8 @@ struct TransferControl {
 
 struct TransferResult {
   std::string body;
-  std::string raw_headers;  // status line and header lines, each with CR LF
+  std::string raw_headers;  // of the last response: status line and header lines, each with CR LF
+  std::string final_host;   // of the last response, lower case, no port (redirects move it)
 };
 
 // Makes the request; false when it failed in any way (the result is then
@@ -78,5 +91,10 @@ bool RunTransfer(CookieStore& store, const TransferRequest& request, const Trans
 // The raw headers as the caller may see them: whole when they fit
 // kRawHeaderBuffer, else empty.
 std::string FittingRawHeaders(const std::string& raw_headers);
+
+// FetchInline with a total limit of its own (real ms, already scaled),
+// for the logout on exit, which must never keep the program from ending.
+class HttpClient;
+std::string FetchInlineWithin(HttpClient& client, const std::string& url, int64_t total_limit_ms);
 
 }  // namespace web

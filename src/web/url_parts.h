@@ -36,10 +36,10 @@ enum class FetchForm { kWorker, kInline };
 std::string CompleteHeaders(std::string_view headers, std::string_view url, bool is_post,
                             std::size_t body_length, FetchForm form);
 
-// The value of cookie `name` in a cookie text "n1=v1; n2=v2": from one past
-// the end of the first case-insensitive occurrence of the name (the "=") to
-// the first ";" after it, or to the end. An empty name gives the whole text;
-// a name that does not occur gives "".
+// The value of cookie `name` in a cookie text "n1=v1; n2=v2": the first
+// cookie whose name is exactly `name` (same letters, same case), from past
+// its "=" to the next ";", or to the end. An empty name gives the whole
+// text; a name that no cookie has gives "".
 std::string CookieValue(std::string_view cookie_text, std::string_view name);
 
 // Case-insensitive (ASCII) helpers shared by the client's files.

@@ -1,14 +1,9 @@
 // HttpClient against real servers on loopback: cpp-httplib for the web
-// pages, and a raw TCP listener that records the exact request bytes (or
-// never answers) where the wire itself is the point.
+// pages, and a raw TCP listener (raw_server.h) that records the exact
+// request bytes (or never answers) where the wire itself is the point.
 #include "web/http_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 // Debian builds its cpp-httplib library with these; the header must agree.
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
@@ -22,21 +17,21 @@
 #endif
 #include <httplib.h>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "raw_server.h"
 
 namespace web {
 namespace {
 
 using namespace std::chrono_literals;
+using web_test::RawServer;
 
 constexpr const char* kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr const char* kAccept =
@@ -68,94 +63,6 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
                                                                since)
       .count();
 }
-
-// Accepts connections on 127.0.0.1 one at a time. Answering: reads one
-// request (head and Content-Length body), records its bytes, sends `reply`
-// and closes. Silent: accepts and never reads or answers.
-class RawServer {
- public:
-  enum class Mode { kAnswer, kSilent };
-  explicit RawServer(Mode mode, std::string reply =
-                                    "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n"
-                                    "Connection: close\r\n\r\nraw")
-      : mode_(mode), reply_(std::move(reply)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 16);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~RawServer() {
-    stop_ = true;
-    thread_.join();
-    for (int fd : silent_) close(fd);
-    close(listener_);
-  }
-  std::string url(const std::string& object = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + object;
-  }
-  int port() const { return port_; }
-  std::vector<std::string> requests() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
-  }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      pollfd waiting{listener_, POLLIN, 0};
-      if (poll(&waiting, 1, 10) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      if (mode_ == Mode::kSilent) {
-        silent_.push_back(fd);
-        continue;
-      }
-      const std::string request = ReadRequest(fd);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(request);
-      }
-      (void)!write(fd, reply_.data(), reply_.size());
-      close(fd);
-    }
-  }
-  static std::string ReadRequest(int fd) {
-    std::string data;
-    char buffer[4096];
-    std::size_t wanted = std::string::npos;
-    while (data.size() < wanted) {
-      pollfd readable{fd, POLLIN, 0};
-      if (poll(&readable, 1, 3000) <= 0) break;
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      data.append(buffer, static_cast<std::size_t>(got));
-      const std::size_t head_end = data.find("\r\n\r\n");
-      if (head_end != std::string::npos && wanted == std::string::npos) {
-        const std::string head = data.substr(0, head_end);
-        const std::size_t at = head.find("Content-Length: ");
-        wanted =
-            head_end + 4 + (at == std::string::npos ? 0 : platform::ToInt64(head.substr(at + 16)));
-      }
-    }
-    return data;
-  }
-
-  Mode mode_;
-  std::string reply_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::vector<int> silent_;
-  std::mutex mutex_;
-  std::vector<std::string> requests_;
-};
 
 // The web pages: cookies set on "/" and under "/sub", an echo of what the
 // server received, a late page and a long streamed one.
@@ -248,7 +155,8 @@ TEST_F(HttpClientTest, CookiesOfEitherFormGoWithLaterRequestsAndAreReadBack) {
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "sid"), "abc123");
   // Whichever of them comes last in the cookie text runs to its end.
   EXPECT_EQ(client_.GetCookieValue("HTTP://127.0.0.1:81/x", "lang"), "zh-cn");
-  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "UIN"), "o0012345678");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "uin"), "o0012345678");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "UIN"), "");  // a name is exact, case too
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "skey"), "");
   EXPECT_EQ(client_.GetCookieValue("localhost", "sid"), "");
   const std::string all = client_.GetCookieValue("127.0.0.1", "");
@@ -428,17 +336,18 @@ TEST(HttpClientTimeoutTest, SilentServerGivesEmptyBytesAfterTheScaledLimits) {
   EXPECT_LT(inline_ms, 3000);
 }
 
-TEST_F(HttpClientTest, WindowEventsPushTheWorkerDeadlineOut) {
+// Only the user's input restarts the worker's deadline (the GUI tests show
+// that it does); timer events, which a blinking text cursor makes for ever,
+// do not.
+TEST_F(HttpClientTest, TimerEventsDoNotPushTheWorkerDeadlineOut) {
   const TimeScale scale(10);  // a 2 s timeout waits 200 ms
-  const std::string late = url("/late?ms=300");
-  {
-    const Ticker ticker(20);
-    EXPECT_EQ(client_.FetchOnWorker(late, "", "", "", 2), "late");
-    EXPECT_GT(ticker.ticks(), 5);
-  }
+  const Ticker ticker(20);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(client_.FetchOnWorker(late, "", "", "", 2), "");
-  EXPECT_GE(ElapsedMs(start), 200);
+  EXPECT_EQ(client_.FetchOnWorker(url("/late?ms=600"), "", "", "", 2), "");
+  const int64_t waited = ElapsedMs(start);
+  EXPECT_GE(waited, 200);
+  EXPECT_LT(waited, 550);
+  EXPECT_GT(ticker.ticks(), 5);
 }
 
 TEST_F(HttpClientTest, LongBodiesArriveWholeAndInlineReadsLetEventsRun) {

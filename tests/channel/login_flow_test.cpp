@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,58 @@ TEST_F(LoginFlowTest, AnAcceptedSignInIsNotEnoughWithoutTheWordOnTheLandingPage)
   ASSERT_EQ(answerer_.asked.size(), 1u);
   EXPECT_EQ(answerer_.asked[0].text, kLoginFailedText);
   EXPECT_FALSE(window().destroyed());
+}
+
+// The session key is the login service's own "skey", however the web side
+// around it behaves: a landing page that redirects, a cookie whose name
+// contains "skey", a second host (the update check's) that tries to plant
+// one for the login service's address.
+TEST_F(LoginFlowTest, TheSessionKeyIsTheServicesOwnSkey) {
+  sim::World elsewhere;
+  sim::LoginService second_host(elsewhere);
+  second_host.Start(0, "127.1.0.1");
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"landing page redirects", [this] { world_.login().SetRedirectLanding(true); }},
+      {"p_skey beside skey", [this] { world_.login().SetOverlappingCookieNames(true); }},
+      {"skey planted by the update host",
+       [this, &second_host] {
+         second_host.SetPlantedCookies({"skey=@PLANTED00; Domain=0.1; Path=/"});
+         settings_.update_host = second_host.host();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    const std::size_t earlier_requests = world_.game().log().Requests().size();
+    Start();
+    Type(kQq, "practice", world_.login().CurrentCaptcha());
+    window().按钮1.Click();
+    const auto sign_ins = world_.login().SignIns();
+    ASSERT_FALSE(sign_ins.empty());
+    ASSERT_TRUE(sign_ins.back().accepted) << sign_ins.back().reason;
+    EXPECT_TRUE(answerer_.asked.empty());
+    EXPECT_TRUE(window().destroyed());
+    EXPECT_EQ(session().加密, sign_ins.back().skey);
+    // Nothing another host set is among the login service's cookies.
+    EXPECT_EQ(http_.GetCookieValue(settings_.login_service_host, "").find("PLANTED"),
+              std::string::npos);
+    const auto requests = world_.game().log().Requests();
+    ASSERT_GT(requests.size(), earlier_requests);
+    for (std::size_t i = earlier_requests; i < requests.size(); ++i) {
+      EXPECT_EQ(requests[i].session_key, session().加密);
+    }
+    application_->game().window.RequestClose();
+    ASSERT_TRUE(application_->finished());
+    application_.reset();
+    world_.login().SetRedirectLanding(false);
+    world_.login().SetOverlappingCookieNames(false);
+    settings_ = world_.SettingsFor(data_.path());
+  }
+  EXPECT_GE(second_host.version_requests(), 1);
 }
 
 TEST_F(LoginFlowTest, AChosenSavedAccountSignsInWithItsDigestUnhashed) {

@@ -101,7 +101,7 @@ TEST(CompleteHeadersTest, RefererRepeatsTheUrlAsGiven) {
             "Accept: */*\r\nAccept-Language: x\r\nReferer: Host:81/Q?A=1#f\r\n");
 }
 
-TEST(CookieValueTest, FindsTheNameAndReadsToTheNextSemicolon) {
+TEST(CookieValueTest, FindsTheCookieOfThatNameAndReadsToTheNextSemicolon) {
   struct Case {
     std::string text;
     std::string name;
@@ -110,15 +110,21 @@ TEST(CookieValueTest, FindsTheNameAndReadsToTheNextSemicolon) {
   const Case cases[] = {
       {"uin=o123; skey=@abc; pt=9", "skey", "@abc"},
       {"uin=o123; skey=@abc", "skey", "@abc"},  // the last one runs to the end
-      {"uin=o123; skey=@abc", "SKEY", "@abc"},  // the name is found ignoring case
+      {"skey=@abc; uin=o123", "skey", "@abc"},  // the first one starts the text
+      {"uin=o123; skey=@abc", "SKEY", ""},      // a name is exact, case too
       {"uin=o123; skey=@abc", "lang", ""},
       {"uin=o123; skey=@abc", "", "uin=o123; skey=@abc"},
       {"", "skey", ""},
-      // A plain substring search: the first occurrence wins, even inside
-      // another cookie's name.
-      {"xskey=1; skey=2", "skey", "1"},
+      // Only a cookie's whole name counts, never a piece of another's name
+      // or value.
+      {"p_skey=AAA; skey=BBB", "skey", "BBB"},
+      {"xskey=1; skey=2", "skey", "2"},
+      {"skey_old=1; skey=2", "skey", "2"},
+      {"p_skey=AAA", "skey", ""},
+      {"a=skey=1; skey=2", "skey", "2"},
       {"a=; b=2", "a", ""},
       {"skey", "skey", ""},
+      {"skey; skey=2", "skey", "2"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CookieValue(c.text, c.name), c.value) << c.text << " / " << c.name;

@@ -15,6 +15,37 @@
 namespace platform::qt {
 namespace {
 
+// Counts the user's input as the application delivers it to any object.
+class InputCounter : public QObject {
+ public:
+  uint64_t count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::InputMethod:
+        ++count_;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  uint64_t count_ = 0;
+};
+
 class QtEventLoop : public EventLoop {
  public:
   QtEventLoop() {
@@ -22,7 +53,15 @@ class QtEventLoop : public EventLoop {
     wake_.setTimerType(Qt::PreciseTimer);
     // The wake-up timer only has to produce an event; it does nothing.
     QObject::connect(&wake_, &QTimer::timeout, [] {});
+    QCoreApplication::instance()->installEventFilter(&input_);
   }
+  ~QtEventLoop() override {
+    if (QCoreApplication::instance() != nullptr) {
+      QCoreApplication::instance()->removeEventFilter(&input_);
+    }
+  }
+
+  uint64_t UserInputCount() const override { return input_.count(); }
 
   void ProcessPending() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -69,6 +108,7 @@ class QtEventLoop : public EventLoop {
  private:
   QThread* thread_ = QThread::currentThread();
   QTimer wake_;
+  InputCounter input_;
   int last_id_ = 0;
   std::map<int, std::unique_ptr<QTimer>> timers_;
 };
