@@ -17,6 +17,11 @@ void ReplyTable::SetDefault(RequestKind kind, ReplyFunction reply) {
   defaults_[static_cast<int>(kind)] = std::move(reply);
 }
 
+ReplyFunction ReplyTable::Default(RequestKind kind) const {
+  std::lock_guard lock(mutex_);
+  return defaults_[static_cast<int>(kind)];
+}
+
 void ReplyTable::Set(RequestKind kind, ReplyFunction reply) {
   std::lock_guard lock(mutex_);
   overrides_[static_cast<int>(kind)] = Entry{std::move(reply), false};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
 #include "value_check.h"
 #include "world_parts.h"
@@ -259,9 +260,37 @@ std::string PlayerRestaurant::RecipeReply(World& world) {
   return RecipeReplyJson(StateLocked(seed));
 }
 
+bool PlayerRestaurant::CleanCounted(World& world) {
+  const uint64_t seed = world.seed();
+  std::lock_guard lock(mutex_);
+  return TakeCountedPiece(StateLocked(seed).garbage);
+}
+
+bool PlayerRestaurant::CleanPlaced(World& world, std::string_view id, std::string_view x,
+                                   std::string_view y) {
+  const uint64_t seed = world.seed();
+  std::lock_guard lock(mutex_);
+  return TakePlacedItem(StateLocked(seed).garbage, id, x, y);
+}
+
 std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,
                                                     std::shared_ptr<PlayerRestaurant> restaurant) {
   if (!restaurant) restaurant = std::make_shared<PlayerRestaurant>();
+  table.SetDefault(RequestKind::k自己扫垃圾, [restaurant](const Request&, World& world) {
+    return restaurant->CleanCounted(world) ? kCleanedReply : kNotCleanedReply;
+  });
+  ReplyFunction elsewhere = table.Default(RequestKind::k公共扫垃圾);
+  table.SetDefault(
+      RequestKind::k公共扫垃圾,
+      [restaurant, elsewhere](const Request& request, World& world) -> std::string {
+        if (request.site == 2 && request.Value("fuin") == std::to_string(world.player_qq())) {
+          return restaurant->CleanPlaced(world, request.Value("ruin"), request.Value("x"),
+                                         request.Value("y"))
+                     ? kCleanedReply
+                     : kNotCleanedReply;
+        }
+        return elsewhere ? elsewhere(request, world) : std::string(kNotCleanedReply);
+      });
   table.SetDefault(RequestKind::k刷自己, [restaurant](const Request&, World& world) {
     return restaurant->RefreshReply(world);
   });

@@ -39,6 +39,9 @@ class ReplyTable {
 
   // The world's behaviour for `kind` (what a world_*.cpp registers).
   void SetDefault(RequestKind kind, ReplyFunction reply);
+  // The world's behaviour for `kind` as it stands (empty when none), so a
+  // part of the world may answer what concerns it and hand the rest on.
+  ReplyFunction Default(RequestKind kind) const;
 
   // Overrides, until Reset: a function, a fixed JSON text (wrapped as the
   // kind requires), or raw bytes sent exactly as given.

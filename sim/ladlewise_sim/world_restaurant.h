@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladlewise_sim/reply_table.h"
@@ -58,7 +59,7 @@ struct RestaurantState {
   // "epl", each entry followed by a TAB: a hired friend and an NPC, rested.
   std::vector<StaffMember> staff{{"10001", 2, 21600, 30000, "小明", 0},
                                  {"90001", 1, 10800, 30000, "阿福", 1}};
-  std::string garbage;                     // "ru"
+  std::string garbage;                      // "ru"
   std::vector<int64_t> recipes{7, 10, 12};  // "d" of the recipe reply
 
   // Test hooks, applied last: a member's value as JSON text in place of
@@ -96,6 +97,12 @@ class PlayerRestaurant {
   std::string RefreshReply(World& world);
   std::string RecipeReply(World& world);
 
+  // The own cleaning and a public cleaning in the own restaurant: the
+  // piece or item leaves "ru". False when there is nothing of the kind
+  // (or no such item at that place).
+  bool CleanCounted(World& world);
+  bool CleanPlaced(World& world, std::string_view id, std::string_view x, std::string_view y);
+
  private:
   RestaurantState& StateLocked(uint64_t seed);
 
@@ -108,8 +115,15 @@ class PlayerRestaurant {
 std::string RefreshReplyJson(const RestaurantState& state, int64_t now);
 std::string RecipeReplyJson(const RestaurantState& state);
 
-// Answers 刷自己 and 菜谱 from `restaurant` (a fresh one, seeded lazily,
-// when none is given) and returns it.
+// Replies of a cleaning: the success mark ":10" (the experience earned)
+// or nothing earned.
+inline constexpr char kCleanedReply[] = R"({"exp":10,"coin":0})";
+inline constexpr char kNotCleanedReply[] = R"({"exp":0,"coin":0})";
+
+// Answers 刷自己, 菜谱 and 自己扫垃圾 from `restaurant` (a fresh one, seeded
+// lazily, when none is given), and the public cleanings whose "fuin" is
+// the player (site 2); other public cleanings go to the reply that stood
+// before. Returns the restaurant.
 std::shared_ptr<PlayerRestaurant> InstallRestaurant(
     ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant = nullptr);
 inline std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,

@@ -29,10 +29,10 @@ void BindMainWindow(Game& game, Operations& ops) {
   w.员工操作.items[1].on_click = [] {};                                    // dismiss
 
   // Page "挂机设置".
-  w.按钮5.on_click = [] {};  // own cleaning
-  w.按钮6.on_click = [] {};  // friend cleaning
-  w.按钮7.on_click = [] {};  // eat at the visited friend's
-  w.按钮4.on_click = [] {};  // public cleaning
+  w.按钮5.on_click = [&ops] { ops.cleaning.Own(); };     // own cleaning
+  w.按钮6.on_click = [&ops] { ops.cleaning.Friend(); };  // friend cleaning
+  w.按钮7.on_click = [] {};                              // eat at the visited friend's
+  w.按钮4.on_click = [&ops] { ops.cleaning.Public(); };  // public cleaning
 
   // The automatic mode's timers.
   w.时钟1.on_tick = [] {};  // patrol

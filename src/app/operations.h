@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/game.h"
+#include "friends/cleaning.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
 
@@ -15,6 +16,10 @@ struct Operations {
   // The automatic upkeep is not wired yet: the refresh ends with the
   // reply shown.
   restaurant::OwnRefresh own_refresh{game.channels.刷自己, game.context()};
+  // Public, friend and own cleaning; the friend visit and the own
+  // restaurant's upkeep call them too.
+  friends::Cleaning cleaning{game.channels.公共扫垃圾, game.channels.给好友打扫垃圾,
+                             game.channels.自己扫垃圾, game.context()};
 };
 
 }  // namespace app
