@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "ladlewise_sim/game_server.h"
-#include "login_service.h"
+#include "ladlewise_sim/practice_world.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ bool ParseNumber(const char* text, unsigned long long max, unsigned long long& o
 int main(int argc, char** argv) {
   unsigned long long game_port = 443;
   unsigned long long web_port = 80;
-  sim::WorldOptions world_options;
-  sim::LoginServiceOptions login_options;
+  sim::PracticeWorldOptions options;
+  sim::WorldOptions& world_options = options.world;
+  sim::LoginServiceOptions& login_options = options.login;
   bool until_stdin_closes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -114,26 +115,17 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  sim::World world(world_options);
-  sim::ReplyTable replies;
-  sim::Faults faults;
-  sim::RequestLog log;
-  sim::GameServer server(world, replies, faults, log);
+  options.game_port = static_cast<uint16_t>(game_port);
+  options.web_port = static_cast<uint16_t>(web_port);
+  std::unique_ptr<sim::PracticeWorld> world;
   try {
-    server.Start(static_cast<uint16_t>(game_port));
+    world = std::make_unique<sim::PracticeWorld>(std::move(options));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ladlewise-sim: cannot listen on 127.0.0.1:%llu: %s\n", game_port,
-                 e.what());
+    std::fprintf(stderr, "ladlewise-sim: cannot listen (game port %llu, web port %llu): %s\n",
+                 game_port, web_port, e.what());
     return 1;
   }
-  sim::LoginService login(world, login_options);
-  try {
-    login.Start(static_cast<uint16_t>(web_port));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ladlewise-sim: %s\n", e.what());
-    return 1;
-  }
-  std::printf("game port %u\nweb port %u\n", server.port(), login.port());
+  std::printf("game port %u\nweb port %u\n", world->game_port(), world->web_port());
   std::fflush(stdout);
 
   if (until_stdin_closes) {
@@ -146,11 +138,10 @@ int main(int argc, char** argv) {
   }
   int signal_number = 0;
   sigwait(&stop_signals, &signal_number);
-  login.Stop();
-  server.Stop();
-  const size_t violations = log.ViolationCount();
+  world->Stop();
+  const sim::RequestLog& log = world->log();
   std::fprintf(stderr, "ladlewise-sim: %zu requests, %zu violations\n", log.RequestCount(),
-               violations);
+               log.ViolationCount());
   for (const sim::Violation& v : log.Violations()) {
     std::fprintf(stderr, "ladlewise-sim: violation: %s\n", v.reason.c_str());
   }

@@ -13,17 +13,13 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "app/application.h"
 #include "app/program.h"
-#include "ladlewise_sim/faults.h"
-#include "ladlewise_sim/game_server.h"
-#include "ladlewise_sim/reply_table.h"
-#include "ladlewise_sim/request_log.h"
-#include "ladlewise_sim/world.h"
-#include "login_service.h"
+#include "ladlewise_sim/practice_world.h"
 #include "platform/qt/runtime.h"
 #include "shell/settings.h"
 
@@ -56,28 +52,21 @@ int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   shell::Settings settings = shell::Settings::Defaults();
 
-  sim::WorldOptions world_options;
-  world_options.signing_key = settings.signing_key;
-  sim::World world(world_options);
-  sim::ReplyTable replies;
-  sim::Faults faults;
-  sim::RequestLog log;
-  sim::GameServer game_server(world, replies, faults, log);
-  sim::LoginService login_service(world);
+  sim::PracticeWorldOptions options;
+  options.world.signing_key = settings.signing_key;
+  std::unique_ptr<sim::PracticeWorld> world;
   try {
-    game_server.Start(0);
-    login_service.Start(0);
+    world = std::make_unique<sim::PracticeWorld>(std::move(options));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ladlewise-practice: cannot start the practice world: %s\n", e.what());
     return 1;
   }
-  std::printf("practice world: game port %u, web port %u\n", game_server.port(),
-              login_service.port());
+  std::printf("practice world: game port %u, web port %u\n", world->game_port(), world->web_port());
   std::fflush(stdout);
 
-  settings.server_host = "127.0.0.1";
-  settings.server_port = game_server.port();
-  const std::string web = login_service.host();
+  settings.server_host = world->game_host();
+  settings.server_port = world->game_port();
+  const std::string web = world->web_host();
   settings.login_service_host = web;
   settings.social_site_host = web;
   settings.logout_host = web;
@@ -100,9 +89,8 @@ int main(int argc, char** argv) {
 
   pthread_kill(signal_thread.native_handle(), SIGUSR1);
   signal_thread.join();
-  login_service.Stop();
-  game_server.Stop();
-  std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n", log.RequestCount(),
-               log.ViolationCount());
+  world->Stop();
+  std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n",
+               world->log().RequestCount(), world->log().ViolationCount());
   return code;
 }

@@ -1,0 +1,68 @@
+// The practice world assembled in one place: both halves on their ports,
+// sharing one World.
+#include "ladlewise_sim/practice_world.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "support/frames.h"
+
+namespace sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string HttpGet(uint16_t port, const std::string& path) {
+  sim_test::Client client(port);
+  client.Send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  return sim_test::Join(client.Read(2s));
+}
+
+TEST(PracticeWorld, BothHalvesServeOnTheirPortsAndShareOneWorld) {
+  PracticeWorldOptions options;
+  options.world.signing_key = sim_test::kSigningKey;
+  options.login.version_text = "7";
+  PracticeWorld world(std::move(options));
+  ASSERT_NE(world.game_port(), 0);
+  ASSERT_NE(world.web_port(), 0);
+  EXPECT_EQ(world.game_host(), "127.0.0.1");
+  EXPECT_EQ(world.web_host(), "127.0.0.1:" + std::to_string(world.web_port()));
+  EXPECT_EQ(world.signing_key(), sim_test::kSigningKey);
+  EXPECT_EQ(&world.login(), &world.login());
+  EXPECT_EQ(&world.game().world(), &world.world());
+
+  const std::string version = HttpGet(world.web_port(), "/ver5.txt");
+  EXPECT_TRUE(version.starts_with("HTTP/1.1 200")) << version;
+  EXPECT_TRUE(version.ends_with("\r\n\r\n7")) << version;
+
+  // A session issued on the shared World lets the game half answer.
+  world.world().IssueSession(sim_test::kQq, sim_test::kSessionKey);
+  world.world().clock().Fix(sim_test::kTimestamp);
+  sim_test::Client game(world.game_port());
+  game.Send(sim_test::BuildFrame(sim_test::FrameParts{}));
+  EXPECT_TRUE(sim_test::Join(game.Read(2s, [](const std::string& s) {
+                return s.ends_with("}\x05\x06");
+              })).ends_with("}\x05\x06"));
+  EXPECT_EQ(world.log().RequestCount(), 1u);
+
+  world.Stop();
+  world.Stop();
+  sim_test::Client refused(world.web_port());
+  EXPECT_FALSE(refused.connected());
+}
+
+TEST(PracticeWorld, AGamePortInUseIsReportedAndTheFirstWorldServesOn) {
+  PracticeWorld first;
+  PracticeWorldOptions on_game_port;
+  on_game_port.game_port = first.game_port();
+  EXPECT_THROW(PracticeWorld{on_game_port}, std::runtime_error);
+  // The first world still serves.
+  EXPECT_TRUE(HttpGet(first.web_port(), "/ver5.txt").starts_with("HTTP/1.1 200"));
+  sim_test::Client game(first.game_port());
+  EXPECT_TRUE(game.connected());
+}
+
+}  // namespace
+}  // namespace sim
