@@ -172,6 +172,14 @@ void LoginService::Start(uint16_t port, std::string address) {
     res.set_content(CurrentCaptcha(), "text/plain");
   });
 
+  // cpp-httplib's default socket options set SO_REUSEPORT, with which a
+  // second service binds a port already in use and the kernel splits the
+  // connections between the two; SO_REUSEADDR alone still lets a restart
+  // bind over connections in TIME_WAIT.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int bound = port == 0 ? server_->bind_to_any_port(address_)
                         : (server_->bind_to_port(address_, port) ? port : -1);
   if (bound <= 0) {

@@ -53,11 +53,14 @@ TEST(PracticeWorld, BothHalvesServeOnTheirPortsAndShareOneWorld) {
   EXPECT_FALSE(refused.connected());
 }
 
-TEST(PracticeWorld, AGamePortInUseIsReportedAndTheFirstWorldServesOn) {
+TEST(PracticeWorld, APortInUseIsReportedAndTheFirstWorldServesOn) {
   PracticeWorld first;
   PracticeWorldOptions on_game_port;
   on_game_port.game_port = first.game_port();
   EXPECT_THROW(PracticeWorld{on_game_port}, std::runtime_error);
+  PracticeWorldOptions on_web_port;
+  on_web_port.web_port = first.web_port();
+  EXPECT_THROW(PracticeWorld{on_web_port}, std::runtime_error);
   // The first world still serves.
   EXPECT_TRUE(HttpGet(first.web_port(), "/ver5.txt").starts_with("HTTP/1.1 200"));
   sim_test::Client game(first.game_port());
