@@ -7,18 +7,16 @@
 
 namespace test_support {
 
-PracticeWorld::PracticeWorld() : login_(world()) { login_.Start(0); }
-
 shell::Settings PracticeWorld::SettingsFor(const std::string& data_dir) {
   shell::Settings s = shell::Settings::Defaults();
-  s.server_host = "127.0.0.1";
-  s.server_port = port();
-  s.login_service_host = login_.host();
-  s.social_site_host = login_.host();
-  s.logout_host = login_.host();
-  s.update_host = login_.host();
-  s.web_site = "http://" + login_.host() + "/";
-  s.signing_key = world().signing_key();
+  s.server_host = game_host();
+  s.server_port = game_port();
+  s.login_service_host = web_host();
+  s.social_site_host = web_host();
+  s.logout_host = web_host();
+  s.update_host = web_host();
+  s.web_site = "http://" + web_host() + "/";
+  s.signing_key = signing_key();
   s.data_dir = data_dir;
   return s;
 }
@@ -38,7 +36,7 @@ std::string SetCookieValue(const httplib::Result& reply, const std::string& name
 }  // namespace
 
 std::string SignIn(PracticeWorld& world, const std::string& password) {
-  httplib::Client http("127.0.0.1", world.login().port());
+  httplib::Client http(world.game_host(), world.web_port());
   const std::string session = SetCookieValue(http.Get("/getimage"), "verifysession");
   const std::string captcha = world.login().CurrentCaptcha();
   const std::string host = world.login().host();
@@ -59,7 +57,7 @@ std::unique_ptr<app::Game> SignedInGame(PracticeWorld& world) {
   return game;
 }
 
-void ExpectNoViolations(sim::TestWorld& world) {
+void ExpectNoViolations(sim::GameWorld& world) {
   for (const auto& v : world.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
 }
 

@@ -11,25 +11,19 @@
 #include <string>
 
 #include "app/game.h"
-#include "ladlewise_sim/test_world.h"
-#include "login_service.h"
+#include "ladlewise_sim/practice_world.h"
 #include "shell/settings.h"
 
 namespace test_support {
 
-// The game half is the TestWorld itself (replies, faults, request log); the
+// The practice world as the programs assemble it, on ephemeral ports; the
 // login service issues the sessions the game server then insists on.
-class PracticeWorld : public sim::TestWorld {
+class PracticeWorld : public sim::PracticeWorld {
  public:
-  PracticeWorld();
-  sim::TestWorld& game() { return *this; }
-  sim::LoginService& login() { return login_; }
+  using sim::PracticeWorld::PracticeWorld;
 
   // Settings that point every host at this world; use.edb in `data_dir`.
   shell::Settings SettingsFor(const std::string& data_dir = "");
-
- private:
-  sim::LoginService login_;
 };
 
 // Signs the world's player in over HTTP as the login window does (captcha
@@ -41,6 +35,6 @@ std::string SignIn(PracticeWorld& world, const std::string& password = sim::kPra
 std::unique_ptr<app::Game> SignedInGame(PracticeWorld& world);
 
 // Every frame the client sent passed the practice world's checker.
-void ExpectNoViolations(sim::TestWorld& world);
+void ExpectNoViolations(sim::GameWorld& world);
 
 }  // namespace test_support
