@@ -3,6 +3,12 @@
 // registrations replacing earlier ones for the same kind.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "ladlewise_sim/reply_table.h"
 
 namespace sim {
@@ -14,5 +20,20 @@ void RegisterDefaultReplies(ReplyTable& table);
 
 // The player's restaurant (world_restaurant.cpp): 刷自己 and 菜谱.
 void RegisterRestaurantReplies(ReplyTable& table);
+
+class PlayerRestaurant;
+// What changes the player's restaurant, answered from `restaurant`
+// (InstallRestaurant calls these): the top-up, the purchase and the farm
+// crops (world_ingredients.cpp); the talent market, the hire, arranging,
+// replenishing and dismissing (world_staff.cpp).
+void InstallIngredientReplies(ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant);
+void InstallStaffReplies(ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant);
+
+// A body's number as the server reads it: an optional sign and decimal
+// digits; anything else (or nothing) gives none.
+std::optional<int64_t> BodyNumber(std::string_view text);
+// The reply of a request the world turns down: no success mark of any kind
+// ("coin", "pr", "r", ":10").
+inline constexpr char kRefused[] = R"({"e":1})";
 
 }  // namespace sim

@@ -297,6 +297,8 @@ std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,
   table.SetDefault(RequestKind::k菜谱, [restaurant](const Request&, World& world) {
     return restaurant->RecipeReply(world);
   });
+  InstallIngredientReplies(table, restaurant);
+  InstallStaffReplies(table, restaurant);
   return restaurant;
 }
 

@@ -41,6 +41,13 @@ struct StaffMember {
   std::string Entry(int64_t now) const;
 };
 
+// A friend the talent market offers for hire.
+struct Candidate {
+  std::string qq;     // "uin", sent as a number
+  std::string name;   // "mz"
+  int64_t price = 0;  // "pr": coins the hire costs
+};
+
 struct DishSlot {
   int64_t id = -1;  // -1: the slot is empty
   int64_t portions = 0;
@@ -61,6 +68,11 @@ struct RestaurantState {
                                  {"90001", 1, 10800, 30000, "阿福", 1}};
   std::string garbage;                      // "ru"
   std::vector<int64_t> recipes{7, 10, 12};  // "d" of the recipe reply
+  // The farm crops of each dish: the "num" of every crop the farm-crop
+  // reply lists for it (a dish without an entry has none).
+  std::map<int64_t, std::vector<int64_t>> farm_crops{{3, {0, 4}}, {7, {0, 0}}, {10, {2}}};
+  // The talent market ("d" of 好友市场).
+  std::vector<Candidate> market{{"30001", "小王", 300}, {"30002", "小李", 450}};
 
   // Test hooks, applied last: a member's value as JSON text in place of
   // what the fields above give (also for members the reply lacks, added at
@@ -121,9 +133,11 @@ inline constexpr char kCleanedReply[] = R"({"exp":10,"coin":0})";
 inline constexpr char kNotCleanedReply[] = R"({"exp":0,"coin":0})";
 
 // Answers 刷自己, 菜谱 and 自己扫垃圾 from `restaurant` (a fresh one, seeded
-// lazily, when none is given), and the public cleanings whose "fuin" is
-// the player (site 2); other public cleanings go to the reply that stood
-// before. Returns the restaurant.
+// lazily, when none is given), the public cleanings whose "fuin" is the
+// player (site 2) — other public cleanings go to the reply that stood
+// before — and the requests that change the restaurant: the top-up, the
+// purchase and the farm crops, the talent market, the hire and the staff
+// operations. Returns the restaurant.
 std::shared_ptr<PlayerRestaurant> InstallRestaurant(
     ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant = nullptr);
 inline std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,

@@ -81,6 +81,7 @@ void Application::CreateMainWindow() {
     game_->log.KeepOnDisk(log_file_.get());
   }
   operations_ = std::make_unique<Operations>(*game_);
+  operations_->buy_window.window_created = hooks_.window_created;
   Game& game = *game_;
 
   // Creation handler.
@@ -96,6 +97,7 @@ void Application::CreateMainWindow() {
     game.window.时钟1.SetPeriod(0);
     game.window.时钟2.SetPeriod(0);
     game.channels.EndAll();
+    operations_->End();
     if (hooks_.log_out) hooks_.log_out();
   };
   game.window.on_destroyed = [this] { WindowGone(); };

@@ -8,11 +8,11 @@ void BindMainWindow(Game& game, Operations& ops) {
   shell::MainWindow& w = game.window;
 
   // Page "基本信息".
-  w.按钮2.on_click = [&ops] { ops.own_refresh.Start(); };  // own refresh
-  w.按钮11.on_click = [] {};                               // both friend lists
-  w.按钮1.on_click = [] {};                                // start / stop the automatic mode
-  w.按钮8.on_click = [] {};                                // add ingredients
-  w.超级列表框3.on_left_click = [] {};                     // visit the friend of the current row
+  w.按钮2.on_click = [&ops] { ops.own_refresh.Start(); };      // own refresh
+  w.按钮11.on_click = [] {};                                   // both friend lists
+  w.按钮1.on_click = [] {};                                    // start / stop the automatic mode
+  w.按钮8.on_click = [&ops] { ops.add_ingredients.Start(); };  // add ingredients
+  w.超级列表框3.on_left_click = [] {};  // visit the friend of the current row
 
   // Page "其他信息".
   w.按钮10.on_click = [] {};                              // talent market

@@ -99,17 +99,21 @@ TEST_F(RecipesTest, ElementsReadAsWholeNumbersAndShowAsSent) {
             (Rows{{"宫保鸡丁", "12"}, {"无菜品", "0"}, {"无菜品", "-3"}, {"无菜品", "x"}}));
 }
 
-TEST_F(RecipesTest, DoubleClickShowsThePurchaseHintWithOrWithoutACurrentRow) {
-  EXPECT_EQ(game_->window.显示标签.text(), "双击菜名购买");
-  game_->window.超级列表框6.on_double_click();
-  EXPECT_EQ(game_->window.显示标签.text(), "正在获取食材信息，请稍等........");
-
+TEST_F(RecipesTest, DoubleClickShowsThePurchaseHintThenOpensTheBuyWindowForItsRow) {
   RefreshWith({7, 10});
   const std::size_t requests = world_.log().Requests(RequestKind::k菜谱).size();
-  game_->window.显示标签.SetText("双击菜名购买");
+  std::string hint_while_open;
+  std::string dish_while_open;
+  ops_->buy_window.window_created = [&](platform::Window&) {
+    hint_while_open = game_->window.显示标签.text();
+    dish_while_open = game_->session.purchase_dish_id;
+  };
+  ops_->buy_window.on_ready = [&] { ops_->buy_window.window()->RequestClose(); };
   game_->window.超级列表框6.SetCurrentRow(1);
   game_->window.超级列表框6.on_double_click();
-  EXPECT_EQ(game_->window.显示标签.text(), "正在获取食材信息，请稍等........");
+  EXPECT_EQ(hint_while_open, "正在获取食材信息，请稍等........");
+  EXPECT_EQ(dish_while_open, "10");
+  EXPECT_EQ(game_->window.显示标签.text(), "") << "the farm-crop reply empties the hint";
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), requests) << "no request of its own";
 }
 

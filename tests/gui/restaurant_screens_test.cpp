@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -102,18 +104,45 @@ TEST_F(RestaurantScreens, PagesAfterARefreshShowEveryFigureAndBothLists) {
   EXPECT_TRUE(screen_->Screenshot("restaurant_other_info.png", 1));
 }
 
-TEST_F(RestaurantScreens, DoubleClickOnARecipeShowsThePurchaseHint) {
+TEST_F(RestaurantScreens, DoubleClickOnARecipeOpensTheBuyWindowWithItsProposal) {
   QTest::mouseClick(screen_->widget<QPushButton>("按钮12"), Qt::LeftButton);
+  QTest::mouseClick(screen_->widget<QPushButton>("按钮2"), Qt::LeftButton);
+  ASSERT_TRUE(platform::PumpUntil([&] { return handled_ > 0; }, 20000));
   test_support::ProcessEvents();
   QTableView* recipes = screen_->widget<QTableView>("超级列表框6");
   ASSERT_EQ(recipes->model()->rowCount(), 4);
   game_->window.选择夹1.SetCurrent(1);
   test_support::ProcessEvents();
+
+  std::unique_ptr<test_support::RenderedWindowFixture> buy;
+  QString hint;
+  ops_->buy_window.window_created = [&](platform::Window& w) {
+    buy = std::make_unique<test_support::RenderedWindowFixture>(w);
+    hint = Shown("显示标签");
+  };
+  bool shot = false;
+  ops_->buy_window.on_ready = [&] {
+    ASSERT_TRUE(test_support::ShowAndWait(buy->top()));
+    EXPECT_TRUE(buy->top()->isModal());
+    EXPECT_EQ(buy->top()->windowTitle(), QStringLiteral("购买食材"));
+    // Recipe 10 is on sale in slot 2 with 45 left; level 12: 2100 - 45.
+    EXPECT_EQ(buy->widget<QLineEdit>("食材编辑框1")->text(), QStringLiteral("2055"));
+    QCheckBox* crops = buy->widget<QCheckBox>("选择框1");
+    EXPECT_TRUE(crops->isEnabled());
+    EXPECT_TRUE(crops->isChecked());
+    EXPECT_EQ(crops->text(), QStringLiteral("是否使用农场作物"));
+    EXPECT_EQ(buy->widget<QPushButton>("购买")->text(), QStringLiteral("购   买"));
+    shot = buy->Screenshot("buy_ingredients_window.png");
+    ops_->buy_window.window()->RequestClose();
+  };
   const QPoint at = recipes->visualRect(recipes->model()->index(1, 0)).center();
   QTest::mouseDClick(recipes->viewport(), Qt::LeftButton, {}, at);
   test_support::ProcessEvents();
   EXPECT_EQ(game_->window.超级列表框6.current_row(), 1);
-  EXPECT_EQ(Shown("显示标签"), QStringLiteral("正在获取食材信息，请稍等........"));
+  EXPECT_EQ(hint, QStringLiteral("正在获取食材信息，请稍等........"));
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(ops_->buy_window.window(), nullptr);
+  buy.reset();
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// "添加食材": tops up the dish the own refresh chose (待添加ID) to the
+// portion limit of the player's level, over the channel 加食材; a top-up
+// that the server accepts is logged and followed by a new own refresh.
+//
+// Re-entrancy: the reply is handled inside the start's wait, and the
+// refresh it starts runs its own upkeep, which may top up again, nested
+// here. The nesting ends with the first refresh that does not top up.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "protocol/request_channel.h"
+#include "restaurant/ingredients_reply.h"
+#include "shell/context.h"
+
+namespace restaurant {
+
+inline constexpr const char* kTopUpPrefix = "加食材";
+inline constexpr const char* kTopUpSuffix = "成功 ！   ";
+
+class AddIngredients {
+ public:
+  // Takes the channel 加食材 over. `refresh` starts an own refresh.
+  AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
+                 std::function<void()> refresh);
+  AddIngredients(const AddIngredients&) = delete;
+  AddIngredients& operator=(const AddIngredients&) = delete;
+
+  // The click of 按钮8 and the upkeep. Returns once the reply has been
+  // handled, or at once when the connection cannot be started. Sends
+  // nothing when there is no dish to top up or it is already full (see
+  // ChooseTopUp): the server would be asked for no dish or for a negative
+  // count.
+  void Start();
+
+  // {"uin":"<QQ>","nf":0,"n":N,"id":1,"did":<待添加ID>,"pos":0}, read when
+  // the connection is up.
+  static std::string RequestBody(const shell::SessionState& session);
+  void Show(bool succeeded);
+
+ private:
+  protocol::RequestChannel& channel_;
+  shell::Context shell_;
+  std::function<void()> refresh_;
+};
+
+}  // namespace restaurant
