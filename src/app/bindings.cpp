@@ -15,18 +15,18 @@ void BindMainWindow(Game& game, Operations& ops) {
   w.超级列表框3.on_left_click = [] {};  // visit the friend of the current row
 
   // Page "其他信息".
-  w.按钮10.on_click = [] {};                              // talent market
+  w.按钮10.on_click = [&ops] { ops.market.Refresh(); };   // talent market
   w.按钮12.on_click = [&ops] { ops.recipes.Refresh(); };  // recipes
   w.按钮3.on_click = [] {};                               // 校友 friend list
   w.按钮9.on_click = [] {};                               // 空间 friend list
   w.超级列表框5.on_right_click = [&w] { w.操作.Popup(); };
   w.超级列表框2.on_right_click = [&w] { w.员工操作.Popup(); };
   w.超级列表框6.on_double_click = [&ops] { ops.recipes.OpenPurchase(); };  // purchase
-  w.操作.items[0].on_click = [] {};                                        // hire as waiter
-  w.操作.items[1].on_click = [] {};                                        // hire as cook
-  w.操作.items[2].on_click = [] {};                                        // arrange work
-  w.员工操作.items[0].on_click = [] {};                                    // replenish stamina
-  w.员工操作.items[1].on_click = [] {};                                    // dismiss
+  w.操作.items[0].on_click = [&ops] { ops.hiring.Start("服务员"); };       // hire as waiter
+  w.操作.items[1].on_click = [&ops] { ops.hiring.Start("厨师"); };         // hire as cook
+  w.操作.items[2].on_click = [&ops] { ops.arrangement.Start(); };          // arrange work
+  w.员工操作.items[0].on_click = [&ops] { ops.replenishment.Start(); };    // replenish stamina
+  w.员工操作.items[1].on_click = [&ops] { ops.dismissal.Start(); };        // dismiss
 
   // Page "挂机设置".
   w.按钮5.on_click = [&ops] { ops.cleaning.Own(); };     // own cleaning

@@ -8,20 +8,23 @@
 #include "restaurant/add_ingredients.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
+#include "restaurant/upkeep.h"
+#include "staff/staff_work.h"
+#include "staff/talent_market.h"
 
 namespace app {
 
 struct Operations {
   explicit Operations(Game& game) : game(game) {
     recipes.open_buy_window = [this] { buy_window.Open(); };
+    own_refresh.automatic_actions = [this](const std::string& garbage) { upkeep.Run(garbage); };
   }
   Operations(const Operations&) = delete;
   Operations& operator=(const Operations&) = delete;
 
   Game& game;
   restaurant::Recipes recipes{game.channels.菜谱, game.context()};
-  // The automatic upkeep is not wired yet: the refresh ends with the
-  // reply shown.
+  // Ends every complete reply with the upkeep below.
   restaurant::OwnRefresh own_refresh{game.channels.刷自己, game.context()};
   // Public, friend and own cleaning; the friend visit and the own
   // restaurant's upkeep call them too.
@@ -31,6 +34,22 @@ struct Operations {
   restaurant::AddIngredients add_ingredients{game.channels.加食材, game.context(),
                                              [this] { own_refresh.Start(); }};
   BuyWindowHost buy_window{game};
+
+  staff::TalentMarket market{game.channels.好友市场, game.context()};
+  staff::Arrangement arrangement{game.channels.安排工作, game.context()};
+  // A successful hire arranges the job chosen with the menu.
+  staff::Hiring hiring{game.channels.雇佣好友, game.context(), arrangement};
+  staff::Replenishment replenishment{game.channels.补充, game.context()};
+  staff::Dismissal dismissal{game.channels.解除, game.context()};
+
+  // The upkeep after every refresh: the own restaurant's cleanings, the
+  // top-up, the staff.
+  restaurant::Upkeep upkeep{game.context(),
+                            {.own_cleaning = [this] { cleaning.Own(); },
+                             .public_cleaning = [this] { cleaning.Public(); },
+                             .top_up = [this] { add_ingredients.Start(); },
+                             .replenish = [this] { replenishment.Start(); },
+                             .dismiss = [this] { dismissal.Start(); }}};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

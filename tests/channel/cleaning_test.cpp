@@ -34,6 +34,9 @@ class CleaningTest : public testing::Test {
     game_ = test_support::SignedInGame(world_);
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);
+    // A refresh here only shows the garbage: the upkeep would clean what
+    // these tests clean by hand.
+    ops_->own_refresh.automatic_actions = nullptr;
   }
 
   void TearDown() override {

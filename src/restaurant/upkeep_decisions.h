@@ -1,0 +1,49 @@
+// What the upkeep after a refresh does, decided from typed inputs: which
+// garbage to clean and how, whether to top up, and what to do with each
+// staff row. Pure functions; the runner (upkeep.h) carries them out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace restaurant {
+
+// One garbage item of "ru" and how it is cleaned: counted garbage by the
+// own cleaning `count` times, placed garbage by one public cleaning of the
+// item at (x, y).
+struct GarbageStep {
+  enum class Kind { kCounted, kPlaced };
+  Kind kind = Kind::kCounted;
+  int64_t count = 0;  // kCounted
+  std::string id;     // kPlaced: 垃圾ID, X坐标, Y坐标 as texts
+  std::string x;
+  std::string y;
+};
+
+// The items of "ru" that call for a cleaning, in list order. Without any
+// "~" there are none. Counted garbage: the first field at most 1 byte (GBK)
+// and the second at least 1. Placed garbage: the first field longer than
+// 10 bytes, with a second and a third field that are not empty (an item
+// lacking them is skipped: its position would be no number). Anything else is skipped.
+std::vector<GarbageStep> GarbageSteps(std::string_view garbage);
+
+// The top-up is due when the remaining ingredients (标签25) are at most the
+// least figure (最少剩余) plus 1000 and "自动加食材" is ticked.
+bool TopUpDue(std::string_view ingredients, std::string_view least, bool auto_top_up);
+
+// The two tests on one staff row, from its columns 5 (NPC flag), 6 (work
+// left, per cent of 43200 s) and 7 (stamina left, seconds). An NPC (column
+// 5 not 0) passes neither.
+struct StaffTests {
+  // Stamina at most 1200 s with at least 20 % of the work left: the row is
+  // made current, and replenished when "自动补充" is ticked.
+  bool replenish = false;
+  // Stamina run out (at most 0) with at most 19 % left: dismissed.
+  bool dismiss = false;
+};
+StaffTests TestStaffRow(std::string_view npc, std::string_view work_left,
+                        std::string_view stamina_left);
+
+}  // namespace restaurant

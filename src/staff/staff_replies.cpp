@@ -1,0 +1,25 @@
+#include "staff/staff_replies.h"
+
+#include "protocol/json_util.h"
+#include "protocol/reply_text.h"
+
+namespace staff {
+
+namespace json = protocol::json;
+
+MarketList ParseMarketList(std::string_view reply_text) {
+  const json::Document reply(protocol::CutJson(reply_text));
+  const json::Document candidates(json::MemberJsonText(reply.root(), "d"));
+  MarketList list;
+  const std::size_t count = json::Length(candidates.root());
+  for (std::size_t i = 0; i < count; ++i) {
+    json_object* c = json::Element(candidates.root(), i);
+    list.push_back(
+        {json::MemberText(c, "mz"), json::MemberText(c, "uin"), json::MemberText(c, "pr")});
+  }
+  return list;
+}
+
+int JobCode(std::string_view choice) { return choice == "厨师" ? 1 : 2; }
+
+}  // namespace staff

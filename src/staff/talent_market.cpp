@@ -1,0 +1,50 @@
+#include "staff/talent_market.h"
+
+namespace staff {
+
+TalentMarket::TalentMarket(protocol::RequestChannel& channel, shell::Context shell)
+    : channel_(channel), shell_(shell) {
+  channel_.build_body = [] { return RequestBody(); };
+  channel_.on_reply = [this](const std::string& text) { Show(ParseMarketList(text)); };
+}
+
+void TalentMarket::Refresh() { channel_.StartRequest(); }
+
+std::string TalentMarket::RequestBody() { return R"({"id":1,"start":0,"num":99999})"; }
+
+void TalentMarket::Show(const MarketList& candidates) {
+  platform::ListView& list = shell_.window.超级列表框5;
+  list.DeleteAllRows();
+  for (const Candidate& c : candidates) {
+    const int row = list.AddRow(c.name);
+    list.SetCell(row, 1, c.qq);
+    list.SetCell(row, 2, c.price);
+  }
+}
+
+Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, Arrangement& arrangement)
+    : channel_(channel), shell_(shell), arrangement_(arrangement) {
+  channel_.build_body = [this] {
+    const platform::ListView& list = shell_.window.超级列表框5;
+    return RequestBody(shell_.session, list.Cell(list.current_row(), 1));
+  };
+  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, kHireMark)); };
+}
+
+void Hiring::Start(const std::string& job) {
+  shell_.session.安排选择 = job;
+  channel_.StartRequest();
+}
+
+std::string Hiring::RequestBody(const shell::SessionState& session, const std::string& fuin) {
+  return R"({"id":1,"le":)" + session.我的等级 + R"(,"num":1,"buin":"","fuin":")" + fuin + R"("})";
+}
+
+void Hiring::Show(bool succeeded) {
+  if (!succeeded) return;
+  shell_.log.InsertStamped(kHired);
+  // Still inside this handler: its line goes in above the hire's.
+  arrangement_.Start();
+}
+
+}  // namespace staff

@@ -1,0 +1,220 @@
+// The talent market, the hire with the arrangement that follows it, and the
+// staff operations, through the binding table (按钮10, the menus "操作" and
+// "员工操作") against the practice world's restaurant and market.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bindings.h"
+#include "app/game.h"
+#include "app/operations.h"
+#include "ladlewise_sim/test_world.h"
+#include "ladlewise_sim/world_restaurant.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "staff/staff_work.h"
+#include "staff/talent_market.h"
+#include "support/practice_client.h"
+
+namespace {
+
+using sim::RequestKind;
+using sim::RestaurantState;
+
+const std::string kQq = std::to_string(sim::kDefaultPlayerQq);
+
+class StaffTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(10);
+    RestaurantState state;
+    state.level = 12;
+    state.staff = {{"10001", 2, 21600, 30000, "小明", 0}, {"10002", 1, 0, 30000, "小红", 0}};
+    restaurant_ = sim::InstallRestaurant(world_.replies(), state);
+    game_ = test_support::SignedInGame(world_);
+    ops_ = std::make_unique<app::Operations>(*game_);
+    app::BindMainWindow(*game_, *ops_);
+  }
+
+  void TearDown() override {
+    test_support::ExpectNoViolations(world_);
+    platform::SetTimeScale(1);
+  }
+
+  // The own refresh (level, staff list) and the market, as the user sees
+  // them before acting.
+  void Load() {
+    game_->window.按钮2.Click();
+    ASSERT_TRUE(
+        platform::PumpUntil([&] { return game_->window.超级列表框2.RowCount() > 0; }, 20000));
+    game_->window.按钮10.Click();
+  }
+
+  // The log line without its date-time text.
+  std::string LogText(int line) const {
+    const std::string& text = game_->log.Line(line);
+    const std::string now = platform::DateTimeText(platform::EpochSecondsNow());
+    return text.size() >= now.size() && text.ends_with(now)
+               ? text.substr(0, text.size() - now.size())
+               : "<no date-time: " + text + ">";
+  }
+
+  std::vector<std::string> StaffQqs() const {
+    std::vector<std::string> qqs;
+    for (const sim::StaffMember& m : restaurant_->State().staff) qqs.push_back(m.qq);
+    return qqs;
+  }
+
+  test_support::PracticeWorld world_;
+  std::shared_ptr<sim::PlayerRestaurant> restaurant_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Operations> ops_;
+};
+
+TEST_F(StaffTest, MarketFillsTheListAndAnEmptyReplyEmptiesIt) {
+  Load();
+  const platform::ListView& market = game_->window.超级列表框5;
+  ASSERT_EQ(market.RowCount(), 2);
+  EXPECT_EQ(market.Cell(0, 0), "小王");
+  EXPECT_EQ(market.Cell(0, 1), "30001");
+  EXPECT_EQ(market.Cell(0, 2), "300");
+  EXPECT_EQ(market.Cell(1, 0), "小李");
+  const auto requests = world_.log().Requests(RequestKind::k好友市场);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].body, R"({"id":1,"start":0,"num":99999})");
+  EXPECT_EQ(requests[0].site, 1);
+  EXPECT_TRUE(game_->window.按钮10.enabled());
+
+  for (const char* reply : {R"({"d":[]})", R"({"x":1})", "nothing"}) {
+    SCOPED_TRACE(reply);
+    world_.SetReply(RequestKind::k好友市场, reply);
+    game_->window.按钮10.Click();
+    EXPECT_EQ(market.RowCount(), 0);
+  }
+}
+
+TEST_F(StaffTest, HireAsCookThenItsArrangementInsideTheHiresHandler) {
+  Load();
+  game_->window.超级列表框5.SetCurrentRow(0);
+  game_->window.操作.Choose(1);  // "雇好友并安排为厨师"
+
+  EXPECT_EQ(game_->session.安排选择, "厨师");
+  const auto hires = world_.log().Requests(RequestKind::k雇佣好友);
+  ASSERT_EQ(hires.size(), 1u);
+  EXPECT_EQ(hires[0].body, R"({"id":1,"le":12,"num":1,"buin":"","fuin":"30001"})");
+  EXPECT_EQ(hires[0].site, 1);
+  const auto arranged = world_.log().Requests(RequestKind::k安排工作);
+  ASSERT_EQ(arranged.size(), 1u);
+  EXPECT_EQ(arranged[0].body, R"({"uin":")" + kQq + R"(","fuin":"30001","job":1})");
+  EXPECT_EQ(arranged[0].site, 1);
+  // The arrangement's line went in after the hire's, so it stands above.
+  ASSERT_EQ(game_->log.LineCount(), 2);
+  EXPECT_EQ(LogText(0), "安排工作为厨师成功！    ");
+  EXPECT_EQ(LogText(1), "雇佣好友成功！    ");
+  // The world took the candidate on as a cook.
+  const RestaurantState s = restaurant_->State();
+  ASSERT_EQ(s.staff.size(), 3u);
+  EXPECT_EQ(s.staff[2].qq, "30001");
+  EXPECT_EQ(s.staff[2].job, 1);
+  EXPECT_EQ(s.coin, 12345 - 300);
+}
+
+TEST_F(StaffTest, HireWithoutARowOrTurnedDownArrangesNothing) {
+  Load();
+  game_->window.超级列表框5.SetCurrentRow(-1);
+  game_->window.操作.Choose(1);
+  EXPECT_EQ(game_->session.安排选择, "厨师") << "the menu entry sets the job even so";
+  EXPECT_TRUE(world_.log().Requests(RequestKind::k雇佣好友).empty());
+
+  world_.SetReply(RequestKind::k雇佣好友, R"({"e":1})");
+  game_->window.超级列表框5.SetCurrentRow(1);
+  game_->window.操作.Choose(0);
+  EXPECT_EQ(game_->session.安排选择, "服务员");
+  EXPECT_EQ(world_.log().Requests(RequestKind::k雇佣好友).size(), 1u);
+  EXPECT_TRUE(world_.log().Requests(RequestKind::k安排工作).empty());
+  EXPECT_EQ(game_->log.LineCount(), 0);
+}
+
+TEST_F(StaffTest, ArrangeSendsTheLastJobChosenForTheCurrentMarketRow) {
+  Load();
+  // Hire 小李 as a waiter, then arrange again as chosen last.
+  game_->window.超级列表框5.SetCurrentRow(1);
+  game_->window.操作.Choose(0);
+  game_->window.操作.Choose(2);  // "安排"
+  const auto arranged = world_.log().Requests(RequestKind::k安排工作);
+  ASSERT_EQ(arranged.size(), 2u);
+  for (const sim::Request& r : arranged) {
+    EXPECT_EQ(r.body, R"({"uin":")" + kQq + R"(","fuin":"30002","job":2})");
+  }
+  EXPECT_EQ(LogText(0), "安排工作为服务员成功！    ");
+  // Any other text than "厨师" sends 2 as well.
+  EXPECT_EQ(staff::Arrangement::RequestBody(game_->session, "1"),
+            R"({"uin":")" + kQq + R"(","fuin":"1","job":2})");
+}
+
+TEST_F(StaffTest, ReplenishAndDismissActOnTheStaffListsCurrentRow) {
+  Load();
+  restaurant_->Update([](RestaurantState& s) { s.staff[1].stamina_left = 100; });
+  platform::ListView& staff = game_->window.超级列表框2;
+  staff.SetCurrentRow(1);
+  game_->window.员工操作.Choose(0);  // "补充体力"
+  const auto replenished = world_.log().Requests(RequestKind::k补充);
+  ASSERT_EQ(replenished.size(), 1u);
+  EXPECT_EQ(replenished[0].body, R"({"fuin":"10002","uin":")" + kQq + R"(","fid":1})");
+  EXPECT_EQ(replenished[0].site, 1);
+  EXPECT_EQ(LogText(0), "补充好友成功！    ");
+  EXPECT_EQ(restaurant_->State().staff[1].stamina_left, 43200);
+
+  staff.SetCurrentRow(0);
+  game_->window.员工操作.Choose(1);  // "解雇"
+  const auto dismissed = world_.log().Requests(RequestKind::k解除);
+  ASSERT_EQ(dismissed.size(), 1u);
+  EXPECT_EQ(dismissed[0].body, R"({"fuin":"10001","uin":")" + kQq + R"("})");
+  EXPECT_EQ(LogText(0), "解雇好友成功！    ");
+  EXPECT_EQ(StaffQqs(), std::vector<std::string>{"10002"});
+  EXPECT_EQ(game_->log.LineCount(), 2);
+  // The list itself changes only with the next refresh.
+  EXPECT_EQ(staff.RowCount(), 2);
+}
+
+TEST_F(StaffTest, WithoutACurrentRowNothingIsSentAfterThePause) {
+  Load();
+  game_->window.超级列表框2.SetCurrentRow(-1);
+  game_->window.超级列表框5.SetCurrentRow(-1);
+  const uint64_t start = platform::TickCount();
+  game_->window.员工操作.Choose(0);
+  game_->window.员工操作.Choose(1);
+  game_->window.操作.Choose(2);
+  // Three 1 s pauses, scaled by 10.
+  EXPECT_GE(platform::TickCount() - start, 3 * 100u - 5);
+  for (RequestKind kind : {RequestKind::k补充, RequestKind::k解除, RequestKind::k安排工作}) {
+    EXPECT_TRUE(world_.log().Requests(kind).empty());
+  }
+  EXPECT_EQ(game_->log.LineCount(), 0);
+}
+
+TEST_F(StaffTest, RepliesWithoutTheirMarkAreSilent) {
+  Load();
+  // "r" for an arrangement or a dismissal, "pr" for a replenishment: a
+  // replenishment reply with only "r" in it fails.
+  world_.SetReply(RequestKind::k补充, R"({"r":1})");
+  world_.SetReply(RequestKind::k解除, R"({"e":1})");
+  game_->window.超级列表框2.SetCurrentRow(0);
+  game_->window.员工操作.Choose(0);
+  game_->window.员工操作.Choose(1);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k补充).size(), 1u);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k解除).size(), 1u);
+  EXPECT_EQ(game_->log.LineCount(), 0);
+}
+
+TEST_F(StaffTest, RightClicksPopTheirMenus) {
+  game_->window.超级列表框5.on_right_click();
+  game_->window.超级列表框2.on_right_click();
+  game_->window.超级列表框2.on_right_click();
+  EXPECT_EQ(game_->window.操作.popup_count(), 1);
+  EXPECT_EQ(game_->window.员工操作.popup_count(), 2);
+}
+
+}  // namespace
