@@ -69,8 +69,7 @@ login::HandOver Application::MakeHandOver() {
   };
   h.refresh_recipes = [this] { operations_->recipes.Refresh(); };
   h.refresh_own_restaurant = [this] { operations_->own_refresh.Start(); };
-  // The friend lists are not there yet.
-  h.refresh_friend_lists = [] {};
+  h.refresh_friend_lists = [this] { operations_->friend_lists.RefreshBoth(); };
   return h;
 }
 

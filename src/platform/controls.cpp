@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "platform/pump.h"
 
@@ -141,6 +142,21 @@ void ListView::DeleteAllRows() {
   rows_.clear();
   current_row_ = -1;
   Notify(Change::kRowsReset);
+}
+
+void ListView::ReplaceRows(int first, int count, std::vector<std::vector<std::string>> rows) {
+  if (newest_first_) return;
+  first = std::clamp(first, 0, RowCount());
+  count = std::clamp(count, 0, RowCount() - first);
+  Notify(Change::kRowsAboutToReset);
+  const auto begin = rows_.begin() + first;
+  rows_.erase(begin, begin + count);
+  rows_.insert(rows_.begin() + first, std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+  if (current_row_ >= first) current_row_ = -1;
+  Notify(Change::kRowsReset);
+  // The reset clears what the backend shows as selected.
+  if (current_row_ >= 0) Notify(Change::kCurrent, current_row_);
 }
 
 void ListView::SetCurrentRow(int row) {

@@ -204,6 +204,11 @@ class ListView : public Control {
   // Inserts a row at the top (index 0).
   void InsertTop(std::string first);
   void DeleteAllRows();
+  // Replaces the `count` rows from `first` on (clamped to the rows there
+  // are) by `rows`, in one change: the backend resets once, however many
+  // rows come and go. A current row above `first` stays, any other is
+  // left. Not for a newest-first list.
+  void ReplaceRows(int first, int count, std::vector<std::vector<std::string>> rows);
 
   // Current (selected) row, -1 for none. Only the program (SetCurrentRow)
   // and the user's mouse on a row change it: the backend never lets the

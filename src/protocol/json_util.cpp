@@ -73,6 +73,10 @@ std::string JsonText(json_object* value) {
   return platform::Utf8ToGbk(json_object_to_json_string_ext(value, kCompact));
 }
 
+bool IsString(json_object* value) {
+  return value != nullptr && json_object_is_type(value, json_type_string);
+}
+
 bool IsNumber(json_object* value) {
   return value != nullptr && (json_object_is_type(value, json_type_int) ||
                               json_object_is_type(value, json_type_double));

@@ -47,6 +47,8 @@ std::string JsonText(json_object* value);
 
 // True for a JSON number (whole or not).
 bool IsNumber(json_object* value);
+// True for a JSON string.
+bool IsString(json_object* value);
 
 // A value as a whole number: a JSON number as its value (a fraction
 // truncated toward zero); anything else by the text-to-number reading of

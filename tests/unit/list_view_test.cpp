@@ -55,6 +55,30 @@ TEST(ListView, CurrentRowFollowsItsRowAndResetsWithTheRows) {
   EXPECT_EQ(list.RowCount(), 0);
 }
 
+TEST(ListView, ReplaceRowsSwapsARangeInOneResetAndKeepsACurrentRowAboveIt) {
+  platform::ListView list("list");
+  for (const char* text : {"a", "b", "c", "d"}) list.AddRow(text);
+  std::vector<platform::Change> seen;
+  list.observer = [&](platform::Control&, platform::Change change, int, int) {
+    seen.push_back(change);
+  };
+  list.SetCurrentRow(0);
+  seen.clear();
+  list.ReplaceRows(1, 2, {{"x", "1"}, {"y"}, {"z"}});
+  EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "x", "y", "z", "d"}));
+  EXPECT_EQ(list.Cell(1, 1), "1");
+  EXPECT_EQ(list.current_row(), 0);
+  EXPECT_EQ(seen, (std::vector<platform::Change>{platform::Change::kRowsAboutToReset,
+                                                 platform::Change::kRowsReset,
+                                                 platform::Change::kCurrent}));
+  // A current row inside or below the range is left; a count beyond the
+  // end takes the rest.
+  list.SetCurrentRow(4);
+  list.ReplaceRows(3, 99, {});
+  EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "x", "y"}));
+  EXPECT_EQ(list.current_row(), -1);
+}
+
 TEST(EditBox, DigitsOnlyRefusesTypedLetters) {
   platform::EditBox box("box");
   box.digits_only = true;

@@ -1,0 +1,57 @@
+#include "friends/friend_lists.h"
+
+#include <vector>
+
+#include "platform/pump.h"
+
+namespace friends {
+
+FriendLists::FriendLists(protocol::RequestChannel& pengyou, protocol::RequestChannel& qzone,
+                         shell::Context shell)
+    : pengyou_(pengyou), qzone_(qzone), shell_(shell) {
+  pengyou_.build_body = [] { return RequestBody(); };
+  pengyou_.on_reply = [this](const std::string& json_text) {
+    Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友));
+  };
+  qzone_.build_body = [] { return RequestBody(); };
+  qzone_.on_reply = [this](const std::string& json_text) {
+    Show(Site::k空间, ParseFriendList(json_text, shell_.session.我的求求, Site::k空间));
+  };
+}
+
+void FriendLists::RefreshBoth() {
+  platform::Button& button = shell_.window.按钮11;
+  button.SetEnabled(false);
+  RefreshPengyou();
+  platform::PumpWait(300000);
+  RefreshQzone();
+  button.SetEnabled(true);
+}
+
+void FriendLists::RefreshPengyou() { pengyou_.StartRequest(); }
+
+void FriendLists::RefreshQzone() { qzone_.StartRequest(); }
+
+std::string FriendLists::RequestBody() { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; }
+
+void FriendLists::Show(Site site, const FriendList& list) {
+  shell_.log.InsertStamped(
+      std::string(site == Site::k校友 ? "共刷新出校友好友" : "共刷新出空间好友") + list.total +
+      "人   ");
+
+  platform::ListView& view = shell_.window.超级列表框3;
+  int pengyou_rows = 0;
+  while (pengyou_rows < view.RowCount() && view.Cell(pengyou_rows, 7) == SiteName(Site::k校友)) {
+    ++pengyou_rows;
+  }
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(list.rows.size());
+  for (const FriendColumns& columns : list.rows) rows.emplace_back(columns.begin(), columns.end());
+  if (site == Site::k校友) {
+    view.ReplaceRows(0, pengyou_rows, std::move(rows));
+  } else {
+    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
+  }
+}
+
+}  // namespace friends
