@@ -5,6 +5,8 @@
 #include "app/buy_window.h"
 #include "app/game.h"
 #include "friends/cleaning.h"
+#include "friends/eating.h"
+#include "friends/friend_lists.h"
 #include "restaurant/add_ingredients.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
@@ -50,6 +52,11 @@ struct Operations {
                              .top_up = [this] { add_ingredients.Start(); },
                              .replenish = [this] { replenishment.Start(); },
                              .dismiss = [this] { dismissal.Start(); }}};
+
+  // A meal at the visited friend's (按钮7 and the visit).
+  friends::Eating eating{game.channels.蹭饭, game.context()};
+  // Both friend lists in 超级列表框3.
+  friends::FriendLists friend_lists{game.channels.刷好友1, game.channels.刷好友2, game.context()};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }
