@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace platform::qt {
 namespace {
@@ -83,10 +86,10 @@ class QtTcpSocket : public AsyncSocket {
     QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] {
       if (socket != socket_) return;
       attempting_ = false;
-      if (on_connected) on_connected();
+      if (on_connected) Dispatch(socket, on_connected);
     });
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-      if (socket == socket_ && on_data) on_data();
+      if (socket == socket_ && on_data) Dispatch(socket, on_data);
     });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
                      [this, socket](QAbstractSocket::SocketError) {
@@ -104,20 +107,43 @@ class QtTcpSocket : public AsyncSocket {
     });
   }
 
-  // Closes the current QTcpSocket and lets it go. One of its handlers may be
-  // running further up the stack, so it is deleted from the event loop once
-  // that handler has returned.
+  // Runs a handler for `socket`'s event, counting it as running. A handler
+  // pumps events for long, and a connection started inside it retires its
+  // QTcpSocket; the socket may only go once every handler of it has
+  // returned (see Retire).
+  void Dispatch(QTcpSocket* socket, const std::function<void()>& handler) {
+    ++running_[socket];
+    const std::function<void()> copy = handler;  // the slot may be replaced meanwhile
+    copy();
+    if (--running_[socket] > 0) return;
+    running_.erase(socket);
+    if (retired_.erase(socket) > 0) socket->deleteLater();
+  }
+
+  // Closes the current QTcpSocket and lets it go. When one of its handlers
+  // is still running further up the stack it is deleted after that handler
+  // has returned (Dispatch); a deleteLater() posted from deeper down would
+  // be carried out by a pump nested inside that very handler, before Qt has
+  // finished delivering its event.
   void Retire() {
     QTcpSocket* old = socket_;
     socket_ = nullptr;
     old->abort();
-    old->deleteLater();
+    if (running_.count(old) > 0) {
+      retired_.insert(old);
+    } else {
+      old->deleteLater();
+    }
   }
 
   QTcpSocket* socket_ = nullptr;  // the current connection's
   int last_error_ = 0;
   bool attempting_ = false;
   bool closing_ = false;
+  // Handlers running per QTcpSocket, and retired sockets waiting for theirs
+  // to return.
+  std::map<QTcpSocket*, int> running_;
+  std::set<QTcpSocket*> retired_;
   // Parent of every QTcpSocket this socket has used; declared last, so that
   // it goes first, while the members above are still there.
   QObject owner_;

@@ -1,0 +1,230 @@
+// The upkeep after a refresh, end to end against the practice world: the
+// garbage cleaned, the top-up and the refresh it nests, the staff
+// replenished and dismissed, in the order the world receives them; the
+// check boxes that gate the top-up and the replenishment; and the runner's
+// staff loop over a list a nested refresh has shortened.
+#include "restaurant/upkeep.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bindings.h"
+#include "app/game.h"
+#include "app/operations.h"
+#include "ladlewise_sim/test_world.h"
+#include "ladlewise_sim/world_restaurant.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "restaurant/dish_table.h"
+#include "support/practice_client.h"
+
+namespace {
+
+using sim::RequestKind;
+using sim::RestaurantState;
+
+const std::string kMe = std::to_string(sim::kDefaultPlayerQq);
+
+// A restaurant that calls for every action once: two pieces of counted
+// garbage and a placed item, ingredients at the threshold (1025 = 25 +
+// 1000), a hired friend whose stamina runs out in 10 minutes with 150 % of
+// the work ahead, one whose stamina has run out with 10 % left, and an NPC
+// in the same state, which is never touched.
+RestaurantState Seeded() {
+  RestaurantState s;
+  s.level = 12;
+  s.dishes = {{{3, 120}, {5, 80}, {7, 300}}};
+  s.ingredients = 1025;
+  s.figures = {7, 3, 25};
+  s.garbage = "1,2~12345678901,5,9~";
+  s.staff = {{"10001", 2, 21600, 600, "小明", 0},
+             {"10002", 1, 82080, -50, "小红", 0},
+             {"90001", 1, 40000, -50, "阿福", 1}};
+  return s;
+}
+
+class UpkeepTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(10);
+    restaurant_ = sim::InstallRestaurant(world_.replies(), Seeded());
+    game_ = test_support::SignedInGame(world_);
+    ops_ = std::make_unique<app::Operations>(*game_);
+    app::BindMainWindow(*game_, *ops_);
+  }
+
+  void TearDown() override {
+    test_support::ExpectNoViolations(world_);
+    platform::SetTimeScale(1);
+  }
+
+  // Clicks 按钮2 and waits until the world has been quiet for a while:
+  // the whole upkeep, nested refresh included, has run by then.
+  void RefreshAndSettle() {
+    game_->window.按钮2.Click();
+    std::size_t seen = 0;
+    for (int quiet = 0; quiet < 20;) {
+      platform::PumpWait(100000);  // 1 s, scaled
+      const std::size_t now = world_.log().RequestCount();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
+  }
+
+  // The requests as "kind" or "kind fuin" lines, in arrival order.
+  std::vector<std::string> Sequence() {
+    std::vector<std::string> out;
+    for (const sim::Request& r : world_.log().Requests()) {
+      std::string line = r.channel;
+      if (r.kind == RequestKind::k补充 || r.kind == RequestKind::k解除)
+        line += " " + r.Value("fuin");
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  test_support::PracticeWorld world_;
+  std::shared_ptr<sim::PlayerRestaurant> restaurant_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Operations> ops_;
+};
+
+// The newest-first log lines without their date-time texts.
+std::vector<std::string> Unstamped(const app::Game& game) {
+  std::vector<std::string> out;
+  for (int i = 0; i < game.log.LineCount(); ++i) {
+    const std::string& line = game.log.Line(i);
+    bool found = false;
+    // The stamp is the date-time text of some second of the last minutes.
+    const int64_t now = platform::EpochSecondsNow();
+    for (int64_t t = now; t > now - 300 && !found; --t) {
+      const std::string stamp = platform::DateTimeText(t);
+      if (line.size() > stamp.size() && line.ends_with(stamp)) {
+        out.push_back(line.substr(0, line.size() - stamp.size()));
+        found = true;
+      }
+    }
+    if (!found) out.push_back("<unstamped> " + line);
+  }
+  return out;
+}
+
+TEST_F(UpkeepTest, OneRefreshCleansTopsUpNestsARefreshAndLooksAfterTheStaff) {
+  RefreshAndSettle();
+
+  // The nested refresh runs an upkeep of its own before the outer one
+  // reaches the staff, and the outer staff loop then walks the list the
+  // nested refresh rebuilt: both runs replenish 小明 and dismiss 小红 (the
+  // world turns the second dismissal down). The NPC is never named.
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "自己扫垃圾", "自己扫垃圾",
+                                                  "公共扫垃圾", "加食材", "刷自己", "补充 10001",
+                                                  "解除 10002", "补充 10001", "解除 10002"}));
+  const auto pub = world_.log().Requests(RequestKind::k公共扫垃圾);
+  ASSERT_EQ(pub.size(), 1u);
+  EXPECT_EQ(pub[0].body,
+            R"({"ruin":"12345678901","fuin":")" + kMe + R"(","x":5,"uin":")" + kMe + R"(","y":9})");
+  EXPECT_EQ(pub[0].site, 2);
+  const auto top_up = world_.log().Requests(RequestKind::k加食材);
+  ASSERT_EQ(top_up.size(), 1u);
+  EXPECT_EQ(top_up[0].body, R"({"uin":")" + kMe + R"(","nf":0,"n":2020,"id":1,"did":5,"pos":0})");
+
+  // The world's restaurant: clean, topped up, 小明 rested, 小红 gone.
+  const RestaurantState s = restaurant_->State();
+  EXPECT_EQ(s.garbage, "");
+  EXPECT_EQ(s.ingredients, 1025 + 2020);
+  EXPECT_EQ(s.dishes[1].portions, 2100);
+  ASSERT_EQ(s.staff.size(), 2u);
+  EXPECT_EQ(s.staff[0].qq, "10001");
+  EXPECT_EQ(s.staff[0].stamina_left, 43200);
+  EXPECT_EQ(s.staff[1].qq, "90001");
+
+  // The window shows the nested refresh; the log, newest first.
+  EXPECT_EQ(game_->session.标签25, "3045");
+  EXPECT_EQ(game_->window.菜2剩余.text(), "2100");
+  EXPECT_EQ(game_->window.超级列表框2.RowCount(), 3);
+  EXPECT_EQ(game_->session.今经验, "30");
+  EXPECT_EQ(Unstamped(*game_),
+            (std::vector<std::string>{
+                "补充好友成功！    ", "解雇好友成功！    ", "补充好友成功！    ",
+                "加食材" + restaurant::DishName(game_->session, 5) + "成功 ！   ",
+                "给好友名称打扫垃圾成功,G经验+10！    ", "给自己打扫垃圾成功经验+10！   ",
+                "给自己打扫垃圾成功经验+10！   "}));
+
+  // The next refresh finds nothing to do but 小明's next replenishment
+  // check: his stamina is full now.
+  world_.log().Clear();
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), std::vector<std::string>{"刷自己"});
+}
+
+TEST_F(UpkeepTest, UntickedBoxesGateTheTopUpAndTheReplenishmentOnly) {
+  restaurant_->Update([](RestaurantState& s) { s.garbage.clear(); });
+  game_->window.自动加食材.SetChecked(false);
+  game_->window.自动补充.SetChecked(false);
+  RefreshAndSettle();
+  // No top-up and no replenishment; the dismissal needs no box. 小明's row
+  // was made current by the replenish test, then 小红's by the dismissal.
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "解除 10002"}));
+  EXPECT_EQ(game_->window.超级列表框2.current_row(), 1);
+
+  world_.log().Clear();
+  restaurant_->Update([](RestaurantState& s) { s.staff.resize(1); });
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), std::vector<std::string>{"刷自己"});
+  EXPECT_EQ(game_->window.超级列表框2.current_row(), 0) << "made current even when not ticked";
+}
+
+TEST_F(UpkeepTest, IngredientsAboveTheThresholdNeedNoTopUp) {
+  restaurant_->Update([](RestaurantState& s) {
+    s.garbage.clear();
+    s.staff.clear();
+    s.ingredients = 1026;
+  });
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), std::vector<std::string>{"刷自己"});
+}
+
+TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
+  shell::MainWindow& w = game_->window;
+  // Three hired friends, all to be dismissed; each dismissal "refreshes"
+  // the list down to one row, as a nested refresh may.
+  for (const char* qq : {"1", "2", "3"}) {
+    const int row = w.超级列表框2.AddRow(qq);
+    w.超级列表框2.SetCell(row, 1, qq);
+    w.超级列表框2.SetCell(row, 5, "0");
+    w.超级列表框2.SetCell(row, 6, "5");
+    w.超级列表框2.SetCell(row, 7, "-10");
+  }
+  std::vector<std::string> dismissed;
+  restaurant::Upkeep upkeep(
+      game_->context(), {.dismiss = [&] {
+        dismissed.push_back(w.超级列表框2.Cell(w.超级列表框2.current_row(), 1));
+        while (w.超级列表框2.RowCount() > 1) {
+          // Rebuilt with only the first row.
+          const std::string first = w.超级列表框2.Cell(0, 1);
+          w.超级列表框2.DeleteAllRows();
+          const int row = w.超级列表框2.AddRow(first);
+          w.超级列表框2.SetCell(row, 1, first);
+          w.超级列表框2.SetCell(row, 5, "0");
+          w.超级列表框2.SetCell(row, 6, "5");
+          w.超级列表框2.SetCell(row, 7, "-10");
+        }
+      }});
+  upkeep.Run("");
+  EXPECT_EQ(dismissed, std::vector<std::string>{"1"});
+  EXPECT_TRUE(world_.log().Requests().empty());
+}
+
+TEST_F(UpkeepTest, EndsWhenTheMainWindowIsDestroyed) {
+  int cleanings = 0;
+  restaurant::Upkeep upkeep(game_->context(), {.own_cleaning = [&] {
+                              if (++cleanings == 2) game_->window.Destroy();
+                            }});
+  upkeep.Run("1,50~");
+  EXPECT_EQ(cleanings, 2) << "no cleaning and no pause after the session ended";
+}
+
+}  // namespace
