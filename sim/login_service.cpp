@@ -171,6 +171,16 @@ void LoginService::Start(uint16_t port, std::string address) {
   server_->Get("/sim/captcha", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(CurrentCaptcha(), "text/plain");
   });
+  // Not part of the real service either: what the game server has seen so
+  // far, for the same tests.
+  server_->Get("/sim/requests", [this](const httplib::Request&, httplib::Response& res) {
+    std::function<std::string()> summary;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      summary = request_summary_;
+    }
+    res.set_content(summary ? summary() : std::string(), "text/plain; charset=utf-8");
+  });
 
   // cpp-httplib's default socket options set SO_REUSEPORT, with which a
   // second service binds a port already in use and the kernel splits the
@@ -365,6 +375,11 @@ LoginService::Reply LoginService::ServeVersion() {
   reply.content_type = "text/plain";
   reply.body = options_.version_text;
   return reply;
+}
+
+void LoginService::SetRequestSummary(std::function<std::string()> summary) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  request_summary_ = std::move(summary);
 }
 
 std::string LoginService::CurrentCaptcha() const {

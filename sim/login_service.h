@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,9 @@ class LoginService {
 
   // The code drawn into the latest captcha picture; "" before the first.
   std::string CurrentCaptcha() const;
+  // What GET /sim/requests answers (the practice world's summary of the
+  // requests and refusals its game server logged); empty: an empty body.
+  void SetRequestSummary(std::function<std::string()> summary);
   // The code drawn into `png`, one of the recent pictures; "" for others.
   std::string CodeOfPicture(std::string_view png) const;
   // The next captcha replies wait these many milliseconds each, in order,
@@ -139,6 +143,7 @@ class LoginService {
   std::map<std::string, std::string> pictures_;  // picture -> code, as bounded
   std::vector<int> captcha_delays_ms_;
   std::string current_captcha_;
+  std::function<std::string()> request_summary_;
   std::set<std::string> issued_keys_;
   std::vector<SignInAttempt> sign_ins_;
   int captcha_requests_ = 0;

@@ -52,4 +52,9 @@ class PracticeWorld : public GameWorld {
   LoginService login_;
 };
 
+// One line per channel the game server answered, "request <channel> <n>",
+// in the channels' sorted order, then one per refused frame,
+// "refused <reason>". Served as GET /sim/requests on the web half.
+std::string RequestSummary(const RequestLog& log);
+
 }  // namespace sim

@@ -47,6 +47,16 @@ TEST(PracticeWorld, BothHalvesServeOnTheirPortsAndShareOneWorld) {
               })).ends_with("}\x05\x06"));
   EXPECT_EQ(world.log().RequestCount(), 1u);
 
+  // What the game half saw, told over the web half for another process.
+  sim_test::Client bad(world.game_port());
+  sim_test::FrameParts spoilt;
+  spoilt.key = "@NotIssued";
+  bad.Send(sim_test::BuildFrame(spoilt));
+  ASSERT_TRUE(world.log().WaitForViolations(1, 2s));
+  const std::string summary = HttpGet(world.web_port(), "/sim/requests");
+  EXPECT_NE(summary.find("\r\n\r\nrequest 刷自己 1\nrefused session key"), std::string::npos)
+      << summary;
+
   world.Stop();
   world.Stop();
   sim_test::Client refused(world.web_port());
