@@ -239,6 +239,33 @@ TEST_F(IngredientsTest, ClosingTheWindowWhileItsRequestRetriesEndsIt) {
   world_.faults().ClearAll();
 }
 
+TEST_F(IngredientsTest, TheSessionEndingClosesTheWindowAndEndsItsRequests) {
+  SignIn();
+  world_.SetFault(RequestKind::k购买食材, sim::Fault::NoReply());
+  platform::Timer end("end");
+  end.on_tick = [&] {
+    if (world_.log().Requests(RequestKind::k购买食材).size() >= 2) {
+      end.SetPeriod(0);
+      ops_->End();  // what the main window's destruction does
+    }
+  };
+  // The purchase's click returns only when its start ends; the session's
+  // end makes it return, and then the window is gone.
+  ops_->buy_window.on_ready = [&] {
+    restaurant::BuyIngredientsWindow* w = ops_->buy_window.window();
+    w->购买.Click();
+    EXPECT_TRUE(w->destroyed());
+  };
+  end.SetPeriod(50);
+  game_->window.超级列表框6.SetCurrentRow(0);
+  game_->window.超级列表框6.on_double_click();
+  EXPECT_EQ(ops_->buy_window.window(), nullptr);
+  const std::size_t tried = world_.log().Requests(RequestKind::k购买食材).size();
+  platform::PumpWait(6 * 1000000);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k购买食材).size(), tried);
+  world_.faults().ClearAll();
+}
+
 TEST_F(IngredientsTest, DoubleClickWithoutARecipeRowOpensNothing) {
   SignIn();
   game_->window.超级列表框6.SetCurrentRow(-1);

@@ -179,6 +179,23 @@ TEST_F(StaffTest, ReplenishAndDismissActOnTheStaffListsCurrentRow) {
   EXPECT_EQ(staff.RowCount(), 2);
 }
 
+TEST_F(StaffTest, TheRowCurrentWhenTheConnectionIsMadeIsTheOneActedOn) {
+  Load();
+  platform::ListView& staff = game_->window.超级列表框2;
+  staff.SetCurrentRow(0);
+  // During the start's 1 s pause the user picks the other row.
+  platform::Timer pick("pick");
+  pick.on_tick = [&] {
+    pick.SetPeriod(0);
+    staff.SetCurrentRow(1);
+  };
+  pick.SetPeriod(300);  // well inside the 1 s pause
+  game_->window.员工操作.Choose(0);
+  const auto replenished = world_.log().Requests(RequestKind::k补充);
+  ASSERT_EQ(replenished.size(), 1u);
+  EXPECT_EQ(replenished[0].Value("fuin"), "10002");
+}
+
 TEST_F(StaffTest, WithoutACurrentRowNothingIsSentAfterThePause) {
   Load();
   game_->window.超级列表框2.SetCurrentRow(-1);
