@@ -14,6 +14,7 @@
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
 #include "ladlewise_sim/world_restaurant.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "restaurant/add_ingredients.h"
@@ -32,6 +33,9 @@ class IngredientsTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetTimeScale(10);
+    // Log lines end in the date-time text of their moment: a clock that
+    // stands still keeps a second's turn-over from splitting them.
+    world_.world().clock().Fix(now_);
     RestaurantState state;
     state.level = 12;
     state.dishes = {{{3, 120}, {5, 80}, {-1, 0}}};
@@ -74,6 +78,8 @@ class IngredientsTest : public testing::Test {
     EXPECT_EQ(ops_->buy_window.window(), nullptr) << "the window is gone once closed";
   }
 
+  const int64_t now_ = platform::EpochSecondsNow();
+  platform::ScopedFixedClock clock_{now_};
   test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;

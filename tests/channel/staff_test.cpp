@@ -12,6 +12,7 @@
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
 #include "ladlewise_sim/world_restaurant.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "staff/staff_work.h"
@@ -29,6 +30,9 @@ class StaffTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetTimeScale(10);
+    // Log lines end in the date-time text of their moment: a clock that
+    // stands still keeps a second's turn-over from splitting them.
+    world_.world().clock().Fix(now_);
     RestaurantState state;
     state.level = 12;
     state.staff = {{"10001", 2, 21600, 30000, "小明", 0}, {"10002", 1, 0, 30000, "小红", 0}};
@@ -67,6 +71,8 @@ class StaffTest : public testing::Test {
     return qqs;
   }
 
+  const int64_t now_ = platform::EpochSecondsNow();
+  platform::ScopedFixedClock clock_{now_};
   test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
   std::unique_ptr<app::Game> game_;
