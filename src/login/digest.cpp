@@ -87,13 +87,28 @@ std::string EncodeRedirect(std::string_view url) {
   return out;
 }
 
+std::string TypedQueryValue(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : platform::ToGbkBytes(text)) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    }
+  }
+  return out;
+}
+
 std::string SignInUrl(std::string_view login_service_host, std::string_view social_site_host,
                       std::string_view qq, std::string_view login_digest,
                       std::string_view captcha) {
   std::string url = "http://" + std::string(login_service_host) + "/login?";
-  url += "u=" + std::string(qq);
+  url += "u=" + TypedQueryValue(qq);
   url += "&p=" + std::string(login_digest);
-  url += "&verifycode=" + std::string(captcha);
+  url += "&verifycode=" + TypedQueryValue(captcha);
   url += "&aid=15000102";
   url += "&u1=" + EncodeRedirect(LandingPageUrl(social_site_host));
   url += "&h=1&ptredirect=1&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert";

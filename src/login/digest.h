@@ -34,8 +34,16 @@ std::string LandingPageUrl(std::string_view social_site_host);
 // ":" "/" "?" "=" "&" percent-encoded, every other character as it is.
 std::string EncodeRedirect(std::string_view url);
 
+// A typed text as a query value that libcurl sends as it stands: letters
+// and digits unchanged (all that the QQ and captcha boxes accept), every
+// other byte of its local (GBK) form percent-encoded, so that a "#", a
+// blank or a character outside ASCII can neither cut the query, nor stop
+// it being sent, nor travel as UTF-8.
+std::string TypedQueryValue(std::string_view text);
+
 // "http://" + host + "/login?" and the sign-in's query pairs in the order
-// the service reads them; only u1 (the landing page) is percent-encoded.
+// the service reads them; u1 (the landing page) is percent-encoded, and so
+// is anything but letters and digits in u and verifycode.
 std::string SignInUrl(std::string_view login_service_host, std::string_view social_site_host,
                       std::string_view qq, std::string_view login_digest, std::string_view captcha);
 

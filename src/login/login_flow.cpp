@@ -27,15 +27,33 @@ LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Se
       accounts_(accounts),
       hand_over_(std::move(hand_over)) {}
 
-void LoginFlow::LoadCaptchaOnWorker() {
-  std::string picture = http_.FetchOnWorker(CaptchaUrl(settings_));
-  // The window may have gone while the worker's wait handled its events.
-  if (!window_.destroyed()) window_.画板1.SetImage(std::move(picture));
-}
+void LoginFlow::LoadCaptchaOnWorker() { LoadCaptcha(/*on_worker=*/true); }
 
-void LoginFlow::LoadCaptchaInline() {
-  std::string picture = http_.FetchInline(CaptchaUrl(settings_));
-  if (!window_.destroyed()) window_.画板1.SetImage(std::move(picture));
+void LoginFlow::LoadCaptchaInline() { LoadCaptcha(/*on_worker=*/false); }
+
+void LoginFlow::LoadCaptcha(bool on_worker) {
+  // Loads nest: a press on the picture while a load waits starts another
+  // inside that wait, which returns first. Only the latest load's picture
+  // is shown; the sign-in takes whichever captcha cookie was stored last.
+  const uint64_t load = ++captcha_loads_;
+  ++captchas_in_flight_;
+  std::string picture = on_worker ? http_.FetchOnWorker(CaptchaUrl(settings_))
+                                  : http_.FetchInline(CaptchaUrl(settings_));
+  --captchas_in_flight_;
+  // The window may have gone while the request handled its events.
+  if (window_.destroyed()) return;
+  if (load == captcha_loads_) {
+    window_.画板1.SetImage(std::move(picture));
+  } else if (!picture.empty()) {
+    // A replaced load whose reply came: its cookie may have been stored
+    // after the one of the picture shown.
+    stale_captcha_cookie_ = true;
+  }
+  if (captchas_in_flight_ == 0 && stale_captcha_cookie_) {
+    // Every load has ended, so no reply can land after this one's.
+    stale_captcha_cookie_ = false;
+    LoadCaptcha(/*on_worker=*/true);
+  }
 }
 
 bool LoginFlow::Login() {

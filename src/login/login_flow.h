@@ -7,6 +7,7 @@
 // the event loop for seconds (its refreshes and its 1 s pauses).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,7 +42,11 @@ class LoginFlow {
 
   // "/getimage" of the login service into 画板1 (an empty result clears
   // it): on a worker with the 90 s deadline, or inline after a failed login.
-  // The response's cookie names the captcha for the next sign-in.
+  // The response's cookie names the captcha for the next sign-in. A load
+  // that a later one (started nested in its wait) has replaced shows
+  // nothing; when its reply came all the same, one more load follows once
+  // every load has ended, so that the picture shown and the cookie stored
+  // are of the same reply.
   void LoadCaptchaOnWorker();
   void LoadCaptchaInline();
 
@@ -56,6 +61,7 @@ class LoginFlow {
  private:
   void HandOverSession(const std::string& session_key, const std::string& qq_text,
                        const std::string& password_digest);
+  void LoadCaptcha(bool on_worker);
 
   LoginWindow& window_;
   web::HttpClient& http_;
@@ -63,6 +69,9 @@ class LoginFlow {
   SavedAccounts& accounts_;
   HandOver hand_over_;
   bool signing_in_ = false;
+  uint64_t captcha_loads_ = 0;  // started so far; the latest is current
+  int captchas_in_flight_ = 0;
+  bool stale_captcha_cookie_ = false;
 };
 
 inline constexpr char kLoginFailedText[] = "登陆失败，请检查是否输入正确！";

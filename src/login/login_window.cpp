@@ -18,6 +18,9 @@ LoginWindow::LoginWindow()
 
   标签1.SetText("QQ号码");
   Add(标签1, {40, 101, 56, 20});
+  // A QQ number is digits; a captcha letters and digits. Anything else
+  // typed would only break the sign-in's address.
+  组合框1.digits_only = true;
   Add(组合框1, {100, 98, 160, 24});
   按钮3.SetText("清空登陆");
   Add(按钮3, {272, 98, 76, 24});
@@ -32,6 +35,7 @@ LoginWindow::LoginWindow()
 
   标签4.SetText("验证码");
   Add(标签4, {40, 172, 56, 20});
+  编辑框3.letters_and_digits_only = true;
   Add(编辑框3, {100, 168, 90, 24});
   Add(画板1, {200, 165, 80, 30});
 

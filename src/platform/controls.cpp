@@ -26,13 +26,29 @@ void Control::SetVisible(bool visible) {
   Notify(Change::kVisible);
 }
 
+namespace {
+// ASCII only: the C locale's classes, whatever the process's locale.
+bool AllDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool AllLettersOrDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+}  // namespace
+
 bool EditBox::Type(const std::string& text) {
-  if (digits_only &&
-      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-    return false;
-  }
+  if (digits_only && !AllDigits(text)) return false;
+  if (letters_and_digits_only && !AllLettersOrDigits(text)) return false;
   SetText(text);
   if (on_changed) on_changed();
+  return true;
+}
+
+bool ComboBox::Type(const std::string& text) {
+  if (digits_only && !AllDigits(text)) return false;
+  SetText(text);
   return true;
 }
 

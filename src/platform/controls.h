@@ -112,10 +112,12 @@ class EditBox : public Control {
   explicit EditBox(std::string name) : Control(ControlKind::kEditBox, std::move(name)) {}
   // Accepts decimal digits only (typed input; SetText is not filtered).
   bool digits_only = false;
+  // Accepts ASCII letters and decimal digits only (typed input).
+  bool letters_and_digits_only = false;
   // Shows bullets instead of the text.
   bool password = false;
-  // Typed input: filtered by digits_only, then stored and on_changed called.
-  // Returns false when the input was refused.
+  // Typed input: filtered by digits_only and letters_and_digits_only, then
+  // stored and on_changed called. Returns false when the input was refused.
   bool Type(const std::string& text);
   std::function<void()> on_changed;
   std::function<void()> on_press_enter;
@@ -135,6 +137,12 @@ class CheckBox : public Control {
 class ComboBox : public Control {
  public:
   explicit ComboBox(std::string name) : Control(ControlKind::kComboBox, std::move(name)) {}
+  // The edit part accepts decimal digits only (typed input; SetText and the
+  // items are not filtered).
+  bool digits_only = false;
+  // Typed into the edit part: filtered by digits_only, then stored. Returns
+  // false when the input was refused.
+  bool Type(const std::string& text);
   const std::vector<std::string>& items() const { return items_; }
   void AddItem(std::string item);
   void ClearItems();

@@ -212,6 +212,38 @@ TEST_F(LoginFlowTest, FailuresShowTheMessageLoadANewCaptchaAndKeepTheWindow) {
   EXPECT_TRUE(window().destroyed());
 }
 
+// Texts the boxes would refuse when typed but may still hold (set by the
+// program, or a number saved by an older version): the sign-in goes out
+// whole, with what they hold percent-encoded in the local code page.
+TEST_F(LoginFlowTest, ASignInWithUntypeableTextsGoesOutWhole) {
+  Start();
+  struct Case {
+    std::string qq, captcha;
+    std::string u, verifycode;  // as the service receives them
+  };
+  const Case cases[] = {
+      {kQq, "ab#cd", kQq, "ab%23cd"},
+      {kQq, "ab cd", kQq, "ab%20cd"},
+      {"12345号", "ABCD", "12345%BA%C5", "ABCD"},
+      {"1&p=2", "a=b", "1%26p%3D2", "a%3Db"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = world_.login().SignIns().size();
+    answerer_.asked.clear();
+    Type(c.qq, "practice", c.captcha);
+    window().按钮1.Click();
+    const auto sign_ins = world_.login().SignIns();
+    ASSERT_EQ(sign_ins.size(), before + 1) << c.captcha;
+    const std::string& query = sign_ins.back().query;
+    EXPECT_EQ(query.rfind("u=" + c.u + "&p=", 0), 0u) << query;
+    EXPECT_NE(query.find("&verifycode=" + c.verifycode + "&aid=15000102&u1="), std::string::npos)
+        << query;
+    EXPECT_TRUE(query.ends_with("&fp=loginerroralert")) << query;
+    ASSERT_EQ(answerer_.asked.size(), 1u);
+    EXPECT_EQ(answerer_.asked[0].text, kLoginFailedText);
+  }
+}
+
 TEST_F(LoginFlowTest, AnAcceptedSignInIsNotEnoughWithoutTheWordOnTheLandingPage) {
   // The landing page comes from a social site that knows no session.
   sim::World elsewhere;
@@ -278,6 +310,45 @@ TEST_F(LoginFlowTest, TheSessionKeyIsTheServicesOwnSkey) {
     settings_ = world_.SettingsFor(data_.path());
   }
   EXPECT_GE(second_host.version_requests(), 1);
+}
+
+// A second press on the picture while the first load is out: its load runs
+// nested in the first one's wait and returns first. Whichever reply comes
+// later, the picture left on screen is the one whose cookie the sign-in
+// carries.
+TEST_F(LoginFlowTest, TwoCaptchaLoadsInFlightLeaveAPictureThatSignsIn) {
+  struct Case {
+    const char* what;
+    std::vector<int> delays_ms;  // of the first and the second reply
+  };
+  const Case cases[] = {
+      {"the second reply comes later", {200, 500}},
+      {"the first reply comes later", {500, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    world_.login().DelayCaptchas(c.delays_ms);
+    bool pressed_again = false;
+    const int timer = platform::Loop().StartTimer(50, [&] {
+      if (pressed_again) return;
+      pressed_again = true;
+      window().画板1.on_press();
+    });
+    window().画板1.on_press();
+    platform::Loop().StopTimer(timer);
+    ASSERT_TRUE(pressed_again);
+
+    const std::string code = world_.login().CodeOfPicture(window().画板1.image());
+    ASSERT_FALSE(code.empty());
+    Type(kQq, "practice", code);
+    window().按钮1.Click();
+    ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
+    EXPECT_TRUE(window().destroyed());
+    application_->game().window.RequestClose();
+    ASSERT_TRUE(application_->finished());
+    application_.reset();
+  }
 }
 
 TEST_F(LoginFlowTest, AChosenSavedAccountSignsInWithItsDigestUnhashed) {

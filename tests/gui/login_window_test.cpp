@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -137,6 +139,27 @@ TEST_F(LoginWindowGui, TypingTheAccountAndClickingLoginShowsTheMainWindow) {
   EXPECT_TRUE(MainTop()->isVisible());
   EXPECT_EQ(application_->game().session.我的求求, std::to_string(sim::kDefaultPlayerQq));
   EXPECT_EQ(world_.game().log().ViolationCount(), 0u);
+}
+
+// The QQ box takes digits only and the captcha box ASCII letters and digits
+// only, whatever keys reach them.
+TEST_F(LoginWindowGui, TheBoxesTakeOnlyWhatTheSignInCanCarry) {
+  // Key by key with the character as the key's text, as a keyboard or an
+  // input method delivers it (QTest knows ASCII keys only).
+  const auto type = [](QWidget* widget, const char* text) {
+    for (const QChar c : QString::fromUtf8(text)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(widget, &release);
+    }
+  };
+  type(Widget<QComboBox>("组合框1")->lineEdit(), "12 3a#号45");
+  type(Widget<QLineEdit>("编辑框3"), "ab #c号d9");
+  EXPECT_EQ(application_->login_window().组合框1.text(), "12345");
+  EXPECT_EQ(Widget<QComboBox>("组合框1")->currentText(), QStringLiteral("12345"));
+  EXPECT_EQ(application_->login_window().编辑框3.text(), "abcd9");
+  EXPECT_EQ(Widget<QLineEdit>("编辑框3")->text(), QStringLiteral("abcd9"));
 }
 
 TEST_F(LoginWindowGui, TheCloseBoxEndsTheProgram) {

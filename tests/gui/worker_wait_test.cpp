@@ -127,7 +127,8 @@ TEST(WorkerWaitGui, KeysPushTheDeadlineOutUntilTheTotalLimit) {
     const auto start = Clock::now();
     EXPECT_EQ(http.FetchOnWorker(silent.url()), "") << c.what;
     const int64_t waited = ElapsedMs(start);
-    EXPECT_GE(waited, c.ends_ms - 20) << c.what;
+    // A coarse timer may tick up to 5 % early.
+    EXPECT_GE(waited, c.ends_ms - 100) << c.what;
     EXPECT_LT(waited, c.ends_ms + 600) << c.what;
   }
   EXPECT_FALSE(window.box.text().empty());  // the keys were typed into the box

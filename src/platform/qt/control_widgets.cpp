@@ -92,11 +92,14 @@ QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* paren
 
 QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent) {
   auto* widget = new QLineEdit(ToQt(box.text()), parent);
+  // ASCII only, as the model's own filters: no signs, no blanks, no other
+  // scripts' digits or letters.
   if (box.digits_only) {
-    // ASCII digits only, as the model's own filter: no signs, no blanks, no
-    // other scripts' digits.
     widget->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), widget));
+  } else if (box.letters_and_digits_only) {
+    widget->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), widget));
   }
   if (box.password) {
     widget->setEchoMode(QLineEdit::Password);
@@ -152,9 +155,14 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
   QObject::connect(widget, &QComboBox::activated, widget, [&view, &box](int index) {
     if (view.live()) box.Choose(index);
   });
+  if (box.digits_only) {
+    widget->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), widget->lineEdit()));
+  }
   QObject::connect(widget->lineEdit(), &QLineEdit::textEdited, widget,
-                   [&view, &box](const QString& text) {
-                     if (view.live()) box.SetText(FromQt(text));
+                   [&view, &box, widget](const QString& text) {
+                     if (!view.live()) return;
+                     if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     const QSignalBlocker blocker(widget);
