@@ -45,6 +45,11 @@ void Application::SetUpLoginWindow() {
   } else {
     platform::ShowMessageBox(kAccountsFailedText, kAccountsFailedTitle);
   }
+  // A key someone else could have read or swapped is not used; the user is
+  // told why the saved passwords do not fill in and none is saved.
+  if (!w.destroyed() && !protector_->problem().empty()) {
+    platform::ShowMessageBox(protector_->problem(), kAccountsFailedTitle);
+  }
   // Each step below waits with the event loop running: the user may close
   // the window meanwhile, and the set-up then ends where it stands.
   if (w.destroyed()) return;

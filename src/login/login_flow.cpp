@@ -98,7 +98,11 @@ void LoginFlow::HandOverSession(const std::string& session_key, const std::strin
   // 我的求求 keeps the QQ number exactly as typed, blanks and all; only the
   // requests above used the trimmed form.
   if (hand_over_.start_session) hand_over_.start_session(session_key, qq_text);
-  if (window_.选择框1.checked()) accounts_.Save(qq_text, password_digest);
+  // A save that failed (a store that could not be opened, a refused key, a
+  // file locked or gone) is said, not passed over.
+  if (window_.选择框1.checked() && !accounts_.Save(qq_text, password_digest)) {
+    platform::ShowMessageBox(kSaveFailedText, kSaveFailedTitle, platform::MessageButtons::kOk);
+  }
   if (hand_over_.refresh_recipes) hand_over_.refresh_recipes();
   platform::PumpWait(kHandOverPauseUs);
   if (hand_over_.refresh_own_restaurant) hand_over_.refresh_own_restaurant();

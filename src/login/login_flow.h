@@ -77,5 +77,7 @@ class LoginFlow {
 inline constexpr char kLoginFailedText[] = "登陆失败，请检查是否输入正确！";
 inline constexpr char kLoginFailedTitle[] = "提示";
 inline constexpr char kHandOverText[] = "登陆配置文件中，请稍等.........";
+inline constexpr char kSaveFailedText[] = "保存帐号失败，密码没有记住！";
+inline constexpr char kSaveFailedTitle[] = "信息：";
 
 }  // namespace login

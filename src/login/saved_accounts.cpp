@@ -80,20 +80,84 @@ SavedAccounts::~SavedAccounts() { Close(); }
 
 std::string SavedAccounts::path() const { return folder_ + "/" + kSavedAccountsFile; }
 
+namespace {
+
+// The table as we make it, column by column: name, declared type, NOT NULL,
+// part of the primary key.
+struct ColumnShape {
+  const char* name;
+  const char* type;
+  int not_null;
+  int primary_key;
+};
+constexpr ColumnShape kColumns[] = {
+    {"seq", "INTEGER", 0, 1}, {"id", "TEXT", 1, 0}, {"pass", "BLOB", 1, 0}};
+
+bool QuickCheckPasses(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check");
+  if (check.Step() != SQLITE_ROW || check.Column(0) != "ok") return false;
+  return check.Step() == SQLITE_DONE;
+}
+
+// What the file holds besides the checked pages: nothing at all (an empty
+// database, ours to fill), or our table and SQLite's own counter of its
+// AUTOINCREMENT, nothing else. Anything more (another program's tables,
+// an index, a trigger, a view) makes it no store of ours.
+enum class Contents { kEmpty, kOurs, kForeign };
+
+Contents SchemaContents(sqlite3* db) {
+  Statement objects(db, "SELECT type, name FROM sqlite_master");
+  bool has_table = false;
+  int rc = SQLITE_ROW;
+  while ((rc = objects.Step()) == SQLITE_ROW) {
+    const std::string type = objects.Column(0);
+    const std::string name = objects.Column(1);
+    if (type == "table" && name == "usedate") {
+      has_table = true;
+    } else if (!(type == "table" && name == "sqlite_sequence")) {
+      return Contents::kForeign;
+    }
+  }
+  if (rc != SQLITE_DONE) return Contents::kForeign;
+  if (!has_table) return Contents::kEmpty;
+
+  Statement columns(db, "PRAGMA table_info(usedate)");
+  std::size_t seen = 0;
+  while ((rc = columns.Step()) == SQLITE_ROW) {
+    if (seen == std::size(kColumns)) return Contents::kForeign;
+    const ColumnShape& want = kColumns[seen++];
+    if (columns.Column(1) != want.name || columns.Column(2) != want.type ||
+        columns.ColumnInt64(3) != want.not_null || columns.ColumnInt64(5) != want.primary_key) {
+      return Contents::kForeign;
+    }
+  }
+  return rc == SQLITE_DONE && seen == std::size(kColumns) ? Contents::kOurs : Contents::kForeign;
+}
+
+}  // namespace
+
 bool SavedAccounts::Open() {
   Close();
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(path(), error).type();
+  if (type == std::filesystem::file_type::none) return false;  // cannot be looked at
+  const bool exists = type != std::filesystem::file_type::not_found;
   sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(path().c_str(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  // A file that is not a database shows only at the first statement.
-  if (rc != SQLITE_OK || sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // An existing file is opened without SQLITE_OPEN_CREATE and checked
+  // before anything is written to it: a damaged file, or another program's
+  // database, is refused as it stands, never repaired or added to. (Only a
+  // hot journal of an interrupted save is rolled back by the open itself.)
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (exists ? 0 : SQLITE_OPEN_CREATE);
+  if (sqlite3_open_v2(path().c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return false;
   }
-  Statement probe(db, "SELECT seq, id, pass FROM usedate LIMIT 1");
-  const int probed = probe.Step();
-  if (probed != SQLITE_ROW && probed != SQLITE_DONE) {
+  const Contents contents =
+      !exists ? Contents::kEmpty : (QuickCheckPasses(db) ? SchemaContents(db) : Contents::kForeign);
+  if (contents == Contents::kForeign ||
+      (contents == Contents::kEmpty &&
+       sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)) {
     sqlite3_close_v2(db);
     return false;
   }

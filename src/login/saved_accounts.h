@@ -28,8 +28,10 @@ class SavedAccounts {
   SavedAccounts& operator=(const SavedAccounts&) = delete;
 
   // Opens (making it when it is not there) the file and its table. False
-  // when the folder or the file cannot be used or the file is no store of
-  // ours; the store then stays closed and every operation does nothing.
+  // when the folder or the file cannot be used, or the file is damaged (its
+  // quick check fails) or is no store of ours (anything but our table in
+  // it, or a table of another shape): such a file is left as it is, and
+  // the store stays closed so that every operation does nothing.
   bool Open();
   void Close();
   bool is_open() const { return db_ != nullptr; }

@@ -69,35 +69,60 @@ SecretProtector::SecretProtector(std::string key_folder) {
 
 SecretProtector::~SecretProtector() { sodium_memzero(key_, sizeof key_); }
 
+// As ssh treats a private key: a key that another user owns, or that others
+// could read, or that lies in a folder others could write to (and so swap
+// the key), is refused, not used.
+bool OwnedAndPrivate(const struct stat& st, mode_t open_bits) {
+  return st.st_uid == geteuid() && (st.st_mode & open_bits) == 0;
+}
+
 bool SecretProtector::LoadOrMakeKey(const std::string& folder) {
   if (!MakeFolders(folder)) return false;
+  struct stat folder_st {};
+  if (stat(folder.c_str(), &folder_st) != 0) return false;
+  if (!OwnedAndPrivate(folder_st, S_IWGRP | S_IWOTH)) {
+    problem_ = "密钥文件夹“" + folder +
+               "”属于其他用户或可被他人写入，已拒绝使用：保存的密码无法读出，也不会保存新的密码。";
+    return false;
+  }
   key_path_ = folder + "/" + kKeyFileName;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = open(key_path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       struct stat st {};
-      const bool ok =
-          fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadExactly(fd, key_, sizeof key_);
+      bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+      if (ok && !OwnedAndPrivate(st, S_IRWXG | S_IRWXO)) {
+        problem_ =
+            "密钥文件“" + key_path_ +
+            "”属于其他用户或对他人开放，已拒绝使用：保存的密码无法读出，也不会保存新的密码。";
+        ok = false;
+      }
+      ok = ok && ReadExactly(fd, key_, sizeof key_);
       close(fd);
       return ok;
     }
     if (errno != ENOENT) return false;
-    // No key yet: make one. O_EXCL, so two processes starting at once do not
-    // overwrite each other's key; the loser reads the winner's.
-    const int out =
-        open(key_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
+    // No key yet: make one whole in a file of its own, then link it into
+    // place. The link fails when another process got there first, and that
+    // process's key is read instead; nobody ever sees a key half written.
+    std::string temp = key_path_ + ".XXXXXX";
+    const int out = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (out < 0) return false;
     randombytes_buf(key_, sizeof key_);
     const bool written = WriteAll(out, key_, sizeof key_) && fsync(out) == 0;
     close(out);
-    if (!written) {
-      unlink(key_path_.c_str());
-      return false;
+    const bool linked = written && link(temp.c_str(), key_path_.c_str()) == 0;
+    const int link_error = errno;
+    unlink(temp.c_str());
+    if (linked) {
+      const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+      }
+      return true;
     }
-    return true;
+    if (!written || link_error != EEXIST) return false;
   }
   return false;
 }

@@ -3,7 +3,9 @@
 //
 // The key is 32 random bytes in a file of the user's own configuration
 // folder ($XDG_CONFIG_HOME/ladlewise/, else ~/.config/ladlewise/), made on
-// first use with mode 0600 in a folder of mode 0700. A blob is a random
+// first use with mode 0600 in a folder of mode 0700, written whole before it
+// appears under its name. An existing folder or key that is not the user's
+// own and private is refused (see problem()). A blob is a random
 // 24-byte nonce followed by the libsodium secretbox of the secret, so the
 // same secret never gives the same blob twice and a changed blob is refused.
 #pragma once
@@ -26,6 +28,11 @@ class SecretProtector {
   // False when no key could be read or made: Protect and Unprotect then
   // always fail.
   bool ready() const { return ready_; }
+  // Why the key was refused, for the user, when it was found unsafe: its
+  // folder or file owned by another user, the folder writable by others,
+  // or the file open to them. "" otherwise (ready, or the key could not be
+  // read or made at all).
+  const std::string& problem() const { return problem_; }
   const std::string& key_path() const { return key_path_; }
 
   // The protected form of `secret`; nothing on failure.
@@ -38,6 +45,7 @@ class SecretProtector {
   bool LoadOrMakeKey(const std::string& folder);
 
   bool ready_ = false;
+  std::string problem_;
   std::string key_path_;
   unsigned char key_[32] = {};
 };
