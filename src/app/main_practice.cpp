@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/program.h"
 #include "ladlewise_sim/practice_world.h"
+#include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "shell/settings.h"
 
@@ -31,6 +32,9 @@ app::Application* running_application = nullptr;
 void CloseWindows() {
   app::Application* application = running_application;
   if (application == nullptr) return;
+  // An open message box runs a loop of its own, which the windows' end
+  // would not leave: it is closed first.
+  platform::qt::CloseDialogs();
   if (!application->login_window().destroyed()) {
     application->login_window().RequestClose();
   } else if (application->has_game() && !application->game().window.destroyed()) {

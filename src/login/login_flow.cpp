@@ -81,7 +81,8 @@ bool LoginFlow::Login() {
   }
   if (!LandingPageSignedIn(landing)) {
     platform::ShowMessageBox(kLoginFailedText, kLoginFailedTitle, platform::MessageButtons::kOk);
-    LoadCaptchaInline();
+    // The box's own loop may have seen the window closed (a stop signal).
+    if (!window_.destroyed()) LoadCaptchaInline();
     signing_in_ = false;
     return false;
   }

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <vector>
 
 #include "platform/qt/rendered_window.h"
 #include "platform/qt/renderer.h"
@@ -7,6 +9,13 @@
 namespace platform::qt {
 
 namespace {
+
+// The boxes open right now, innermost last: a box's nested event loop may
+// run a handler that opens another.
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+  static std::vector<QPointer<QMessageBox>> boxes;
+  return boxes;
+}
 
 // A real message box, modal over the active window. Its exec() runs a nested
 // event loop, so timers and sockets go on while the user reads it, as they
@@ -21,7 +30,9 @@ class DialogAnswerer : public platform::MessageBoxAnswerer {
                     yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowIcon(AppIcon());
+    OpenBoxes().push_back(&box);
     const int result = box.exec();
+    OpenBoxes().pop_back();
     if (!yes_no) return platform::MessageAnswer::kOk;
     // The close box answers No, as the No button does.
     return result == QMessageBox::Yes ? platform::MessageAnswer::kYes
@@ -30,6 +41,16 @@ class DialogAnswerer : public platform::MessageBoxAnswerer {
 };
 
 }  // namespace
+
+void CloseDialogs() {
+  // Each answers as its close box would; each exec() returns once the
+  // loops nested inside it have.
+  for (const QPointer<QMessageBox>& box : OpenBoxes()) {
+    if (!box) continue;
+    const bool yes_no = box->standardButtons() & QMessageBox::No;
+    box->done(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  }
+}
 
 void InstallDialogAnswerer() {
   static DialogAnswerer answerer;

@@ -54,4 +54,9 @@ void BindMenu(platform::PopupMenu& menu);
 // Yes/No), modal, over the active window.
 void InstallDialogAnswerer();
 
+// Closes every message box open right now, as its close box would (a
+// question answers No). For a stop signal: the program can only end once
+// the boxes' nested loops have returned.
+void CloseDialogs();
+
 }  // namespace platform::qt
