@@ -13,39 +13,39 @@ LoginWindow::LoginWindow()
     : platform::Window("LoginWindow", " Ladlewise1.2测试版", kWidth, kHeight) {
   // Rows from top to bottom: banner; QQ number and "清空登陆"; password and
   // "记住密码"; captcha text and its picture; the two buttons; the tip line.
-  画板2.SetImage(BannerPicture(kWidth, 84));
-  Add(画板2, {0, 0, kWidth, 84});
+  画板2.SetImage(BannerPicture(kInnerWidth, 84));
+  Add(画板2, {0, 0, kInnerWidth, 84});
 
   标签1.SetText("QQ号码");
-  Add(标签1, {40, 101, 56, 20});
+  Add(标签1, {40, 99, 56, 20});
   // A QQ number is digits; a captcha letters and digits. Anything else
   // typed would only break the sign-in's address.
   组合框1.digits_only = true;
-  Add(组合框1, {100, 98, 160, 24});
+  Add(组合框1, {100, 96, 160, 24});
   按钮3.SetText("清空登陆");
-  Add(按钮3, {272, 98, 76, 24});
+  Add(按钮3, {272, 96, 76, 24});
 
   标签2.SetText("QQ密码");
-  Add(标签2, {40, 135, 56, 20});
+  Add(标签2, {40, 131, 56, 20});
   编辑框QQ密码.password = true;
-  Add(编辑框QQ密码, {100, 132, 160, 24});
+  Add(编辑框QQ密码, {100, 128, 160, 24});
   选择框1.SetText("记住密码");
   选择框1.SetChecked(false);
-  Add(选择框1, {272, 132, 90, 24});
+  Add(选择框1, {272, 128, 90, 24});
 
   标签4.SetText("验证码");
-  Add(标签4, {40, 172, 56, 20});
+  Add(标签4, {40, 165, 56, 20});
   编辑框3.letters_and_digits_only = true;
-  Add(编辑框3, {100, 168, 90, 24});
-  Add(画板1, {200, 165, 80, 30});
+  Add(编辑框3, {100, 162, 90, 24});
+  Add(画板1, {200, 159, 80, 30});
 
   按钮1.SetText("登陆");
-  Add(按钮1, {100, 210, 76, 28});
+  Add(按钮1, {100, 196, 76, 28});
   取消按钮.SetText("取消");
-  Add(取消按钮, {190, 210, 76, 28});
+  Add(取消按钮, {190, 196, 76, 28});
 
   标签3.SetText("小提示：如遇软件错误请重新启动软件即可解决。");
-  Add(标签3, {12, 252, 360, 36});
+  Add(标签3, {12, 229, 353, 24});
 }
 
 void FillAccountList(LoginWindow& window, const SavedAccounts& accounts) {

@@ -29,8 +29,11 @@ struct LoginWindow : platform::Window {
   platform::Button 取消按钮{"取消按钮"};
   platform::Label 标签3{"标签3"};  // tip line, then the login's progress
 
+  // Outer size; the controls fill the area inside the frame.
   static constexpr int kWidth = 383;
   static constexpr int kHeight = 296;
+  static constexpr int kInnerWidth = kWidth - platform::kFrameWidth;     // 377
+  static constexpr int kInnerHeight = kHeight - platform::kFrameHeight;  // 255
 };
 
 // Fills the list of 组合框1 with the saved QQ numbers, in record order.

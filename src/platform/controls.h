@@ -309,6 +309,13 @@ class TrayIcon {
 // restore, then centre keeping the size), 2 minimised, 3 maximised.
 enum WindowPosition { kNormal = 0, kCentred = 1, kMinimised = 2, kMaximised = 3 };
 
+// Window sizes are outer sizes, frame and caption included, as on the
+// platform the windows were laid out for, whose themed frame is 3 px on each
+// side with a caption of 35 px above: the area inside, where the controls
+// lie, is the size less these.
+inline constexpr int kFrameWidth = 6;
+inline constexpr int kFrameHeight = 41;
+
 class Window {
  public:
   Window(std::string name, std::string title, int width, int height)
@@ -322,6 +329,9 @@ class Window {
   void SetTitle(std::string title);
   int width() const { return width_; }
   int height() const { return height_; }
+  // The area inside the frame, which the controls fill.
+  int inner_width() const { return width_ - kFrameWidth; }
+  int inner_height() const { return height_ - kFrameHeight; }
 
   // Controls in creation order; the window does not own them.
   const std::vector<Control*>& controls() const { return controls_; }

@@ -81,7 +81,7 @@ class LoginWindowGui : public testing::Test {
 
 TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   EXPECT_EQ(LoginTop()->windowTitle(), QStringLiteral(" Ladlewise1.2测试版"));
-  EXPECT_EQ(LoginTop()->size(), QSize(383, 296));
+  EXPECT_EQ(LoginTop()->size(), QSize(377, 255));  // inside the 383 × 296 frame
   const std::pair<const char*, const char*> captions[] = {
       {"标签1", "QQ号码"},  {"按钮3", "清空登陆"},
       {"标签2", "QQ密码"},  {"选择框1", "记住密码"},
@@ -104,12 +104,12 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   EXPECT_TRUE(Widget<QComboBox>("组合框1")->isEditable());
   // The banner across the top and the first captcha are real pictures.
   const QPixmap banner = Widget<QLabel>("画板2")->pixmap();
-  EXPECT_EQ(banner.size(), QSize(383, 84));
+  EXPECT_EQ(banner.size(), QSize(377, 84));
   EXPECT_EQ(Widget<QLabel>("画板1")->pixmap().size(), QSize(80, 30));
   EXPECT_FALSE(MainTop()->isVisible());
   const std::string path = test_support::ScreenshotPath("login.png");
   ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
-  EXPECT_EQ(QImage(QString::fromUtf8(path.c_str())).size(), QSize(383, 296));
+  EXPECT_EQ(QImage(QString::fromUtf8(path.c_str())).size(), QSize(377, 255));
 }
 
 TEST_F(LoginWindowGui, PressingTheCaptchaLoadsANewOne) {

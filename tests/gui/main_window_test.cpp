@@ -56,7 +56,7 @@ QString ShownText(QWidget* widget) {
 }
 
 TEST_F(MainWindowGui, WindowHasItsSizeTitleAndThreePages) {
-  EXPECT_EQ(top()->size(), QSize(617, 571));
+  EXPECT_EQ(top()->size(), QSize(611, 530));  // inside the 617 × 571 frame
   EXPECT_EQ(top()->windowTitle(), QStringLiteral(" Ladlewise"));
   EXPECT_FALSE(top()->windowIcon().isNull());
   ASSERT_NE(tabs(), nullptr);
@@ -145,7 +145,7 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
     const std::string path = test_support::ScreenshotPath("main-" + title + ".png");
     ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_, path, page)) << path;
     const QImage image(QString::fromUtf8(path));
-    EXPECT_EQ(image.size(), QSize(617, 571)) << path;
+    EXPECT_EQ(image.size(), QSize(611, 530)) << path;
     ++page;
   }
   // The pictures leave the page the user looks at as it was.

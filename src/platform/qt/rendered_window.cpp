@@ -50,7 +50,8 @@ void WindowView::Build() {
   }
   top_ = new TopLevelWidget(*this);
   top_->setWindowTitle(QString::fromUtf8(model_.title()));
-  top_->setFixedSize(model_.width(), model_.height());
+  // Qt sizes the area inside the frame; the window manager adds its own.
+  top_->setFixedSize(model_.inner_width(), model_.inner_height());
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
 
