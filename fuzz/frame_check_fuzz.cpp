@@ -64,6 +64,7 @@ void CheckRawFrame(std::string_view frame) {
   world.garbage = {{"12345678901", kPlayerQq, 5, 9}, {"123456", 20001, 4, 7}};
   world.candidates = {30001};
   world.staff = {10001};
+  world.dishes = {5, 12};
   CheckVerdict(frame, sim::CheckFrame(frame, world));
 }
 
@@ -154,6 +155,13 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
     if (names == sim::Names::kGarbage) {
       garbage.id = value;
       has_garbage = true;
+      continue;
+    }
+    if (names == sim::Names::kDish) {
+      int64_t dish = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dish);
+      if (error != std::errc() || end != value.data() + value.size()) return false;
+      context.dishes.insert(dish);
       continue;
     }
     if (names == sim::Names::kGarbageX || names == sim::Names::kGarbageY) {

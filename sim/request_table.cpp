@@ -42,11 +42,11 @@ constexpr BodyKey kAddIngredients[] = {{"uin", S, nullptr, kText, kPlayer},
                                        {"nf",  N, "0"},
                                        {"n",   N, nullptr, kCount},
                                        {"id",  N, "1"},
-                                       {"did", N, nullptr, kDish},
+                                       {"did", N, nullptr, kDish, Names::kDish},
                                        {"pos", N, "0"}};
 constexpr BodyKey kBuyIngredients[] = {{"id",  N, "1"},
                                        {"n",   N, nullptr, kCount},
-                                       {"did", N, nullptr, kDish},
+                                       {"did", N, nullptr, kDish, Names::kDish},
                                        {"nf",  N, nullptr, kFlag},
                                        {"uin", S, nullptr, kText, kPlayer}};
 constexpr BodyKey kFriendList[] = {{"num",    N, "0"},
@@ -55,7 +55,7 @@ constexpr BodyKey kFriendList[] = {{"num",    N, "0"},
                                    {"id",     N, "1"},
                                    {"start",  N, "0"}};
 constexpr BodyKey kFarmCrops[] = {{"uin", S, nullptr, kText, kPlayer},
-                                  {"did", N, nullptr, kDish}};
+                                  {"did", N, nullptr, kDish, Names::kDish}};
 constexpr BodyKey kRecipes[] = {{"num",   N, "100"},
                                 {"start", N, "1"},
                                 {"s",     N, "0"},

@@ -60,6 +60,9 @@ class ValueCheck {
       return name + " is " + text + ", outside " + std::to_string(key.range.min) + ".." +
              std::to_string(key.range.max);
     }
+    if (key.names == Names::kDish && !context_.dishes.count(*value)) {
+      return name + " is " + text + ", a dish neither on sale nor among the recipes shown";
+    }
     if (key.names == Names::kGarbageX || key.names == Names::kGarbageY) {
       const GarbageItem* item = Garbage();
       if (item == nullptr) return "";  // the id's own check has spoken

@@ -48,8 +48,8 @@ std::set<std::pair<uint32_t, std::string>> World::sessions() const {
 CheckContext World::MakeCheckContext() const {
   const int64_t now = clock_.EpochSeconds();
   std::lock_guard lock(mutex_);
-  return CheckContext{signing_key_, player_qq_, sessions_,   now,
-                      friends_,     garbage_,   candidates_, staff_};
+  return CheckContext{signing_key_, player_qq_,  sessions_, now,    friends_,
+                      garbage_,     candidates_, staff_,    dishes_};
 }
 
 void World::AddFriend(uint32_t qq, uint8_t site) {
@@ -89,6 +89,16 @@ void World::SetStaff(std::set<uint32_t> qqs) {
 std::set<uint32_t> World::staff() const {
   std::lock_guard lock(mutex_);
   return staff_;
+}
+
+void World::AddDishes(const std::set<int64_t>& ids) {
+  std::lock_guard lock(mutex_);
+  dishes_.insert(ids.begin(), ids.end());
+}
+
+std::set<int64_t> World::dishes() const {
+  std::lock_guard lock(mutex_);
+  return dishes_;
 }
 
 void World::AddGarbage(GarbageItem item) {

@@ -204,6 +204,14 @@ void Publish(World& world, const Members& members) {
   }
   world.SetStaff(std::move(staff));
   world.SetGarbage(world.player_qq(), std::move(garbage));
+  // The dish slots: ids at the even places of "td" up to its first TAB.
+  std::set<int64_t> dishes;
+  const std::string td = MemberText(members, "td");
+  const std::vector<std::string> slots = Split(td.substr(0, td.find('\t')), ',');
+  for (std::size_t i = 0; i < slots.size(); i += 2) {
+    if (const auto id = PlainWhole(slots[i]); id && *id > 0) dishes.insert(*id);
+  }
+  world.AddDishes(dishes);
 }
 
 }  // namespace
@@ -256,8 +264,18 @@ std::string PlayerRestaurant::RefreshReply(World& world) {
 
 std::string PlayerRestaurant::RecipeReply(World& world) {
   const uint64_t seed = world.seed();
-  std::lock_guard lock(mutex_);
-  return RecipeReplyJson(StateLocked(seed));
+  std::string reply;
+  std::set<int64_t> recipes;
+  {
+    std::lock_guard lock(mutex_);
+    const RestaurantState& state = StateLocked(seed);
+    reply = RecipeReplyJson(state);
+    recipes.insert(state.recipes.begin(), state.recipes.end());
+  }
+  // The recipes listed may be topped up in an empty slot, bought and asked
+  // for their farm crops.
+  world.AddDishes(recipes);
+  return reply;
 }
 
 bool PlayerRestaurant::CleanCounted(World& world) {

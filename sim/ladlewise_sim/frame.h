@@ -99,6 +99,10 @@ struct CheckContext {
   std::vector<GarbageItem> garbage;
   std::set<uint32_t> candidates;  // the talent market
   std::set<uint32_t> staff;       // the player's restaurant's staff ("epl")
+  // Dishes the player's refreshes showed on sale ("td") and the recipes the
+  // recipe replies listed: a top-up, a purchase or a farm-crop request
+  // names one of them.
+  std::set<int64_t> dishes;
 };
 
 inline constexpr int64_t kTimestampSlack = 120;

@@ -46,6 +46,7 @@ enum class Names : uint8_t {
   kCandidate,  // a candidate of the talent market
   kStaff,      // a member of the player's staff
   kCandidateOrStaff,
+  kDish,  // a dish the world has shown: on sale in a slot or a recipe owned
 };
 
 // The whole numbers a number key accepts, bounds included. Every number of

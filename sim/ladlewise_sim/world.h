@@ -74,6 +74,12 @@ class World {
   // may name (an arrangement: a candidate or a member of staff).
   void SetStaff(std::set<uint32_t> qqs);
   std::set<uint32_t> staff() const;
+
+  // Dishes shown on sale or listed as recipes, which a top-up, a purchase
+  // or a farm-crop request may name. Only ever added to: a dish a refresh
+  // once showed may still be in the client's figures.
+  void AddDishes(const std::set<int64_t>& ids);
+  std::set<int64_t> dishes() const;
   // Placed garbage in the player's and the friends' restaurants, which a
   // public cleaning names by id, owner and position. SetGarbage replaces
   // everything that lies in `owner`'s restaurant.
@@ -107,6 +113,7 @@ class World {
   std::map<uint32_t, uint8_t> friends_;
   std::set<uint32_t> candidates_;
   std::set<uint32_t> staff_;
+  std::set<int64_t> dishes_;
   std::vector<GarbageItem> garbage_;
 };
 

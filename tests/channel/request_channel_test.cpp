@@ -93,6 +93,8 @@ class RequestChannelTest : public testing::Test {
   void SetUp() override {
     platform::SetTimeScale(kScale);
     client_ = std::make_unique<ProtocolClient>(world_);
+    // The top-ups below name dish 7, as if a refresh had shown it.
+    world_.world().AddDishes({7});
   }
 
   void TearDown() override {
@@ -362,6 +364,7 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   platform::SetTimeScale(1);
   test_support::PracticeWorld world;
+  world.world().AddDishes({7});
   ProtocolClient client(world);
   platform::Button 按钮8("按钮8");
   world.SetReply(RequestKind::k加食材, R"({"r":1})");

@@ -29,6 +29,7 @@ CheckContext Context() {
   c.garbage = {{"12345678901", kQq, 5, 9}, {"123456", 20001, 4, 7}};
   c.candidates = {30001, 30002};
   c.staff = {10001, 90001};
+  c.dishes = {5, 12};
   return c;
 }
 
@@ -345,6 +346,10 @@ TEST(FrameCheck, EachValueOutOfPlaceIsRefusedAndTheRightOneAccepted) {
        "\"n\" is -8999, outside 0..2147483647"},
       {"count beyond 32 bits", buy, Swap(R"("n":1050)", R"("n":2147483648)"), "outside 0.."},
       {"dish 0", add, Swap(R"("did":5)", R"("did":0)"), "\"did\" is 0, outside 1.."},
+      {"a dish never shown", add, Swap(R"("did":5)", R"("did":6)"),
+       "\"did\" is 6, a dish neither on sale nor among the recipes shown"},
+      {"a purchase of a dish never shown", buy, Swap(R"("did":12)", R"("did":13)"),
+       "neither on sale nor among the recipes"},
       {"job 3", arrange, Swap(R"("job":2)", R"("job":3)"), "\"job\" is 3, outside 1..2"},
       {"job 0", arrange, Swap(R"("job":2)", R"("job":0)"), "outside 1..2"},
       {"farm crops flag 2", buy, Swap(R"("nf":1)", R"("nf":2)"), "\"nf\" is 2, outside 0..1"},
