@@ -18,6 +18,10 @@ namespace sim {
 // ingredients, rested staff, a friend one cannot eat at).
 void RegisterDefaultReplies(ReplyTable& table);
 
+// The player's friends (world_friends.cpp): the friend lists, the visit,
+// eating, the friend cleaning and public cleanings in their restaurants.
+void RegisterFriendsReplies(ReplyTable& table);
+
 // The player's restaurant (world_restaurant.cpp): 刷自己 and 菜谱.
 void RegisterRestaurantReplies(ReplyTable& table);
 

@@ -5,6 +5,7 @@ namespace sim {
 void RegisterWorldReplies(ReplyTable& table) {
   RegisterDefaultReplies(table);
   // Stateful parts of the world register after the defaults.
+  RegisterFriendsReplies(table);
   RegisterRestaurantReplies(table);
 }
 

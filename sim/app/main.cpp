@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "ladlewise_sim/practice_world.h"
+#include "ladlewise_sim/world_friends.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
                  game_port, web_port, e.what());
     return 1;
   }
+  // A few dozen friends on both sites, replying in several chunks.
+  sim::UsePracticeFriends(*world);
   std::printf("game port %u\nweb port %u\n", world->game_port(), world->web_port());
   std::fflush(stdout);
 

@@ -12,7 +12,9 @@ void BindMainWindow(Game& game, Operations& ops) {
   w.按钮11.on_click = [&ops] { ops.friend_lists.RefreshBoth(); };  // both friend lists
   w.按钮1.on_click = [] {};                                    // start / stop the automatic mode
   w.按钮8.on_click = [&ops] { ops.add_ingredients.Start(); };  // add ingredients
-  w.超级列表框3.on_left_click = [] {};  // visit the friend of the current row
+  w.超级列表框3.on_left_click = [&ops] {
+    ops.visit.Start();
+  };  // visit the friend of the current row
 
   // Page "其他信息".
   w.按钮10.on_click = [&ops] { ops.market.Refresh(); };              // talent market

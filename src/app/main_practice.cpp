@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/program.h"
 #include "ladlewise_sim/practice_world.h"
+#include "ladlewise_sim/world_friends.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "shell/settings.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ladlewise-practice: cannot start the practice world: %s\n", e.what());
     return 1;
   }
+  // A few dozen friends on both sites, replying in several chunks.
+  sim::UsePracticeFriends(*world);
   std::printf("practice world: game port %u, web port %u\n", world->game_port(), world->web_port());
   std::fflush(stdout);
 

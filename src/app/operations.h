@@ -7,6 +7,7 @@
 #include "friends/cleaning.h"
 #include "friends/eating.h"
 #include "friends/friend_lists.h"
+#include "friends/visit.h"
 #include "restaurant/add_ingredients.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
@@ -57,6 +58,8 @@ struct Operations {
   friends::Eating eating{game.channels.蹭饭, game.context()};
   // Both friend lists in 超级列表框3.
   friends::FriendLists friend_lists{game.channels.刷好友1, game.channels.刷好友2, game.context()};
+  // The visit of the current row's friend: it eats and cleans there.
+  friends::Visit visit{game.channels.读好友, game.context(), eating, cleaning};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

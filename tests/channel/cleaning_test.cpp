@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
+#include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "platform/text.h"
@@ -127,7 +128,12 @@ TEST_F(CleaningTest, FriendSiteFollowsTheVisitedFriendsType) {
   s.垃圾ID = "55555";
   s.X坐标 = "3";
   s.Y坐标 = "0";
-  // A friend on both sites, with a placed item the world has shown.
+  // A friend on both sites, with counted garbage and a placed item the
+  // world has shown.
+  sim::FriendsState friends = sim::QuietFriends();
+  friends.friends[2].sites = sim::kSite1 | sim::kSite2;
+  friends.friends[2].restaurant.garbage = "0,2~55555,3,0~55555,3,0~";
+  sim::InstallFriends(world_.replies(), friends);
   world_.world().AddFriend(20001, sim::kSite1);
   world_.world().AddFriend(20001, sim::kSite2);
   world_.world().AddGarbage({"55555", 20001, 3, 0});

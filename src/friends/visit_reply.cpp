@@ -1,0 +1,67 @@
+#include "friends/visit_reply.h"
+
+#include <cstdlib>
+
+#include "friends/cleaning_reply.h"
+#include "platform/text.h"
+#include "protocol/json_util.h"
+
+namespace friends {
+
+namespace json = protocol::json;
+
+namespace {
+constexpr double kEpsilon = 0.0000001;
+}
+
+VisitReply ParseVisitReply(std::string_view json_text) {
+  const json::Document reply(json_text);
+  json_object* r = reply.root();
+  VisitReply out;
+  out.restaurant_name = json::MemberText(r, "mz");
+  out.figures = json::MemberText(r, "sf");
+  json_object* tn = json::Member(r, "tn");
+  if (tn == nullptr) {
+    out.ingredients = 0;  // missing reads as 0
+  } else if (json::IsNumber(tn)) {
+    out.ingredients = std::strtod(json::Text(tn).c_str(), nullptr);
+  }
+  out.garbage = json::MemberText(r, "ru");
+  return out;
+}
+
+bool AllowsEating(const VisitReply& reply, std::string_view own_qq) {
+  const std::string& sf = reply.figures;
+  if (sf.empty()) return false;
+  // The login keeps blanks typed around the QQ number; the number counts.
+  if (sf.find(platform::TrimBlanks(own_qq)) != std::string::npos) return false;
+  const std::vector<std::string> fields = platform::Split(sf, ",");
+  if (fields.size() < 3) return false;
+  if (!reply.ingredients || !(*reply.ingredients > kEpsilon)) return false;
+  const std::vector<std::string> parts = platform::Split(fields[2], "~");
+  const int64_t least = parts.empty() ? 0 : platform::ToInt64(parts.front());
+  return static_cast<double>(least) - *reply.ingredients > kEpsilon;
+}
+
+std::vector<GarbageStep> FriendGarbageSteps(std::string_view garbage) {
+  std::vector<GarbageStep> steps;
+  if (garbage.find('~') == std::string_view::npos) return steps;
+  for (const std::string& item : platform::Split(garbage, "~")) {
+    const std::vector<std::string> f = platform::Split(item, ",");
+    if (f.empty()) continue;
+    const std::size_t id_length = platform::GbkLength(f[0]);
+    if (id_length <= 1) {
+      const int64_t count = f.size() > 1 ? platform::ToInt64(f[1]) : 0;
+      if (count >= 1) steps.push_back({GarbageStep::Kind::kFriendCleaning, count});
+    } else if (id_length >= 5) {
+      if (f.size() < 3 || !IsJsonWholeNumber(f[1]) || !IsJsonWholeNumber(f[2]) ||
+          !IsPlainBodyText(f[0])) {
+        continue;
+      }
+      steps.push_back({GarbageStep::Kind::kPublicCleaning, 1, f[0], f[1], f[2]});
+    }
+  }
+  return steps;
+}
+
+}  // namespace friends
