@@ -10,7 +10,7 @@ void BindMainWindow(Game& game, Operations& ops) {
   // Page "基本信息".
   w.按钮2.on_click = [&ops] { ops.own_refresh.Start(); };          // own refresh
   w.按钮11.on_click = [&ops] { ops.friend_lists.RefreshBoth(); };  // both friend lists
-  w.按钮1.on_click = [] {};                                    // start / stop the automatic mode
+  w.按钮1.on_click = [&ops] { ops.auto_run.Toggle(); };        // start / stop the automatic mode
   w.按钮8.on_click = [&ops] { ops.add_ingredients.Start(); };  // add ingredients
   w.超级列表框3.on_left_click = [&ops] {
     ops.visit.Start();
@@ -37,9 +37,8 @@ void BindMainWindow(Game& game, Operations& ops) {
   w.按钮4.on_click = [&ops] { ops.cleaning.Public(); };  // public cleaning
 
   // The automatic mode's timers.
-  w.时钟1.on_tick = [] {};  // patrol
-  w.时钟2.on_tick = [] {};  // friend scan
-  (void)ops;
+  w.时钟1.on_tick = [&ops] { ops.auto_run.Patrol(); };  // patrol
+  w.时钟2.on_tick = [&ops] { ops.auto_run.Scan(); };    // friend scan
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/buy_window.h"
 #include "app/game.h"
+#include "automation/auto_run.h"
 #include "friends/cleaning.h"
 #include "friends/eating.h"
 #include "friends/friend_lists.h"
@@ -60,6 +61,11 @@ struct Operations {
   friends::FriendLists friend_lists{game.channels.刷好友1, game.channels.刷好友2, game.context()};
   // The visit of the current row's friend: it eats and cleans there.
   friends::Visit visit{game.channels.读好友, game.context(), eating, cleaning};
+
+  // "挂机": the patrol refreshes the own restaurant, the friend scan visits
+  // every row of the friend list.
+  automation::AutoRun auto_run{game.context(), [this] { own_refresh.Start(); },
+                               [this] { visit.Start(); }};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

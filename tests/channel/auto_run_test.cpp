@@ -1,6 +1,7 @@
-// The automatic mode on the real event loop and timers: the patrol runs the
-// real own refresh against the practice world; the friend scan walks the
-// friend list, here with a visit that records which row was current.
+// The automatic mode on the real event loop and timers, bound as the
+// program binds it: the patrol runs the own refresh and the friend scan the
+// visits against the practice world's friends. The visit is watched on its
+// way in (which row was current, what the progress read).
 #include "automation/auto_run.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/bindings.h"
 #include "app/game.h"
 #include "app/operations.h"
+#include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
@@ -31,9 +34,9 @@ class AutoRunTest : public testing::Test {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     game_ = test_support::SignedInGame(world_);
     ops_ = std::make_unique<app::Operations>(*game_);
-    w().按钮1.on_click = [this] { auto_run_->Toggle(); };
-    w().时钟1.on_tick = [this] { auto_run_->Patrol(); };
-    w().时钟2.on_tick = [this] { auto_run_->Scan(); };
+    app::BindMainWindow(*game_, *ops_);
+    // The program's own scheduler, with a fixed random source and its
+    // visit watched before it runs.
     auto_run_ = std::make_unique<AutoRun>(
         game_->context(), [this] { ops_->own_refresh.Start(); },
         [this] {
@@ -41,8 +44,12 @@ class AutoRunTest : public testing::Test {
           progress_seen_.push_back(w().标签26.text());
           friends_button_seen_.push_back(w().按钮11.enabled());
           if (on_visit) on_visit();
+          ops_->visit.Start();
         },
         [this] { return random_; });
+    w().按钮1.on_click = [this] { auto_run_->Toggle(); };
+    w().时钟1.on_tick = [this] { auto_run_->Patrol(); };
+    w().时钟2.on_tick = [this] { auto_run_->Scan(); };
   }
   ~AutoRunTest() override {
     w().时钟1.SetPeriod(0);
@@ -51,8 +58,29 @@ class AutoRunTest : public testing::Test {
   }
 
   shell::MainWindow& w() { return game_->window; }
-  void Friends(int n) {
-    for (int i = 0; i < n; ++i) w().超级列表框3.AddRow("好友" + std::to_string(i));
+  // The first `n` of the quiet friends (none of whose restaurants asks
+  // for a meal or a cleaning), listed as 按钮11 lists them.
+  void Friends(std::size_t n) {
+    sim::FriendsState state = sim::QuietFriends();
+    state.friends.resize(n);
+    sim::InstallFriends(world_.replies(), state);
+    w().按钮11.Click();
+    ASSERT_TRUE(platform::PumpUntil(
+        [&] {
+          return LinesStartingWith("共刷新出校友好友") == 1 &&
+                 LinesStartingWith("共刷新出空间好友") == 1;
+        },
+        kWaitMs));
+    ASSERT_EQ(w().超级列表框3.RowCount(), static_cast<int>(n));
+    base_lines_ = game_->log.LineCount();
+  }
+  // The friends' QQ numbers the visits asked for, in order.
+  std::vector<std::string> VisitedQqs() {
+    std::vector<std::string> qqs;
+    for (const sim::Request& r : world_.log().Requests(sim::RequestKind::k读好友)) {
+      qqs.push_back(r.Value("qq"));
+    }
+    return qqs;
   }
   int LinesStartingWith(const std::string& text) {
     int n = 0;
@@ -72,6 +100,7 @@ class AutoRunTest : public testing::Test {
   std::vector<std::string> progress_seen_;
   std::vector<bool> friends_button_seen_;
   std::function<void()> on_visit;
+  int base_lines_ = 0;
 };
 
 TEST_F(AutoRunTest, StartScansEveryFriendInsideTheClickThenSchedulesTheNext) {
@@ -84,6 +113,7 @@ TEST_F(AutoRunTest, StartScansEveryFriendInsideTheClickThenSchedulesTheNext) {
 
   EXPECT_EQ(w().按钮1.text(), "已开始");
   EXPECT_EQ(visited_, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(VisitedQqs(), (std::vector<std::string>{"10001", "10002", "20001"}));
   // Each visit sees the progress of the ones before it.
   EXPECT_EQ(progress_seen_, (std::vector<std::string>{"", "33%", "66%"}));
   EXPECT_EQ(w().标签26.text(), "100%");
@@ -129,6 +159,8 @@ TEST_F(AutoRunTest, StopDuringAScanEndsItAfterTheCurrentVisitAndPause) {
 
   EXPECT_EQ(w().按钮1.text(), "已停止");
   EXPECT_EQ(visited_, (std::vector<int>{0, 1}));
+  EXPECT_EQ(VisitedQqs(), (std::vector<std::string>{"10001", "10002"}))
+      << "the visit it was in finished";
   EXPECT_EQ(w().标签26.text(), "33%");
   EXPECT_EQ(LinesStartingWith("所有好友扫描完成"), 0);
   EXPECT_EQ(w().时钟2.period(), 0);
@@ -160,6 +192,7 @@ TEST_F(AutoRunTest, StopAndStartInsideOneScanLeaveOneScanWalkingTheList) {
   w().按钮1.Click();
   // The nested scan walks all three; the outer one ends at its next check.
   EXPECT_EQ(visited_, (std::vector<int>{0, 0, 1, 2}));
+  EXPECT_EQ(VisitedQqs().size(), 4u);
   EXPECT_EQ(LinesStartingWith("所有好友扫描完成"), 1);
   EXPECT_TRUE(w().按钮11.enabled());
 }
@@ -167,6 +200,7 @@ TEST_F(AutoRunTest, StopAndStartInsideOneScanLeaveOneScanWalkingTheList) {
 TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
   w().按钮1.Click();
   EXPECT_TRUE(visited_.empty());
+  EXPECT_TRUE(VisitedQqs().empty());
   EXPECT_EQ(game_->log.LineCount(), 0);
   EXPECT_TRUE(w().按钮11.enabled());
   EXPECT_EQ(w().时钟2.period(), 0);
@@ -174,3 +208,19 @@ TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
 }
 
 }  // namespace
+
+// The program's own binding: 按钮1 and both timers reach the session's
+// scheduler (with the system's random source).
+TEST_F(AutoRunTest, TheProgramsBindingDrivesTheSessionsScheduler) {
+  Friends(2);
+  app::BindMainWindow(*game_, *ops_);
+  w().按钮1.Click();
+  EXPECT_EQ(w().按钮1.text(), "已开始");
+  EXPECT_EQ(VisitedQqs(), (std::vector<std::string>{"10001", "10002"}));
+  EXPECT_GE(w().时钟2.period(), 80 * 60000);
+  EXPECT_LE(w().时钟2.period(), 120 * 60000);
+  EXPECT_EQ(w().时钟1.period(), 30 * 60000);
+  w().按钮1.Click();
+  EXPECT_EQ(w().按钮1.text(), "已停止");
+  EXPECT_EQ(w().时钟2.period(), 0);
+}
