@@ -9,9 +9,10 @@ CleaningReply ParseCleaningReply(std::string_view reply_text) {
 }
 
 bool IsJsonWholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
   if (text.empty()) return false;
-  if (text.front() == '0') return text.size() == 1;
+  if (text.front() == '0') return text.size() == 1 && !negative;
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 

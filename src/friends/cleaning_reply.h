@@ -13,8 +13,9 @@ struct CleaningReply {
 };
 CleaningReply ParseCleaningReply(std::string_view reply_text);
 
-// True for a text that stands as a JSON whole number when written without
-// quotes: an optional "-", then "0" or digits not starting with 0. The
+// True for a text that stands as a plain whole number when written without
+// quotes: "0", or an optional "-" and digits not starting with 0 ("-0"
+// is no plain number). The
 // public cleaning writes its coordinates so; anything else would make the
 // body no JSON at all.
 bool IsJsonWholeNumber(std::string_view text);

@@ -36,9 +36,10 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
   FriendList out;
   out.total = json::MemberText(reply.root(), "totalnum");
 
-  // The array is read back from its own JSON text, as the game's lists are.
-  const json::Document friends(json::MemberJsonText(reply.root(), "d"));
-  json_object* d = friends.root();
+  // "d" is read where it stands: the same elements as when its JSON text
+  // is written out and parsed again, without a second parse of a reply
+  // that may list thousands of friends.
+  json_object* d = json::Member(reply.root(), "d");
   const std::size_t count = json::Length(d);
   out.rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {

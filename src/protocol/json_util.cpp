@@ -65,6 +65,13 @@ std::string Text(json_object* value) {
     }
     return platform::Utf8ToGbk(text);
   }
+  // A whole number as json-c writes it, without a serialization per value
+  // (lists of thousands of elements read several numbers each). INT64_MAX
+  // may stand for a larger unsigned value: that one is written out.
+  if (json_object_is_type(value, json_type_int)) {
+    const int64_t number = json_object_get_int64(value);
+    if (number != INT64_MAX) return platform::IntText(number);
+  }
   return platform::Utf8ToGbk(json_object_to_json_string_ext(value, kCompact));
 }
 

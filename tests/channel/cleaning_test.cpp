@@ -196,7 +196,7 @@ TEST_F(CleaningTest, PublicCleaningWithoutAPreparedItemSendsNothing) {
   };
   const Case cases[] = {
       {"垃圾ID", "X", "Y"},        {"12345678901", "", "7"},    {"12345678901", "4", "07"},
-      {"12345678901", "4.5", "7"}, {"123\"45678901", "4", "7"},
+      {"12345678901", "4.5", "7"}, {"123\"45678901", "4", "7"}, {"12345678901", "-0", "7"},
   };
   for (const Case& c : cases) {
     game_->session.垃圾ID = c.id;
