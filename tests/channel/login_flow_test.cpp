@@ -151,6 +151,22 @@ TEST_F(LoginFlowTest, SuccessHandsOverThenRefreshesThenCloses) {
   }
   EXPECT_LT(requests[1].received, login_gone_at_);
   EXPECT_LT(requests[0].received, requests[1].received);
+
+  // Then both friend lists, 校友 first, before the window went; once both
+  // replies are in, the list holds the 校友 friends above the 空间 ones.
+  const auto pengyou = world_.game().log().Requests(RequestKind::k刷好友1);
+  const auto qzone = world_.game().log().Requests(RequestKind::k刷好友2);
+  ASSERT_EQ(pengyou.size(), 1u);
+  ASSERT_EQ(qzone.size(), 1u);
+  EXPECT_LT(requests[1].received, pengyou[0].received);
+  EXPECT_LT(pengyou[0].received, qzone[0].received);
+  EXPECT_LT(qzone[0].received, login_gone_at_);
+  const platform::ListView& list = application_->game().window.超级列表框3;
+  ASSERT_TRUE(platform::PumpUntil([&] { return list.RowCount() == 4; }, 20000));
+  EXPECT_EQ(list.Cell(0, 7), "校友");
+  EXPECT_EQ(list.Cell(1, 7), "校友");
+  EXPECT_EQ(list.Cell(2, 7), "空间");
+  EXPECT_EQ(list.Cell(3, 7), "空间");
 }
 
 TEST_F(LoginFlowTest, BlanksAreTrimmedForTheRequestsButKeptInTheSession) {
