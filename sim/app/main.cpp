@@ -2,7 +2,7 @@
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
 //                 [--seed S] [--qq N] [--password P] [--version-text T]
-//                 [--until-stdin-closes]
+//                 [--scenario] [--until-stdin-closes]
 //
 // Prints "game port N" and then "web port N" once both listen, then serves
 // until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
@@ -22,6 +22,7 @@
 
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
+#include "ladlewise_sim/world_scenario.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Usage(FILE* out) {
   std::fputs(
       "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
       "                     [--seed S] [--qq N] [--password P] [--version-text T]\n"
-      "                     [--until-stdin-closes]\n"
+      "                     [--scenario] [--until-stdin-closes]\n"
       "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
       "  --web-port N          login service, social site and update endpoint on 127.0.0.1\n"
       "                        (default 80; 0 = any free port)\n"
@@ -38,6 +39,7 @@ void Usage(FILE* out) {
       "  --qq N                the practice account's QQ number (default 123456789)\n"
       "  --password P          the player's password at the login service (default practice)\n"
       "  --version-text T      the body of /ver5.txt (default 5)\n"
+      "  --scenario            a world in which one round of the game touches every request\n"
       "  --until-stdin-closes  also stop when stdin reaches end of file\n",
       out);
 }
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   sim::WorldOptions& world_options = options.world;
   sim::LoginServiceOptions& login_options = options.login;
   bool until_stdin_closes = false;
+  bool scenario = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* {
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ladlewise-sim: bad --web-port\n");
         return 2;
       }
+    } else if (arg == "--scenario") {
+      scenario = true;
     } else if (arg == "--password") {
       login_options.password = value();
     } else if (arg == "--version-text") {
@@ -127,7 +132,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   // A few dozen friends on both sites, replying in several chunks.
-  sim::UsePracticeFriends(*world);
+  if (scenario) {
+    sim::UseScenarioWorld(*world);
+  } else {
+    sim::UsePracticeFriends(*world);
+  }
   std::printf("game port %u\nweb port %u\n", world->game_port(), world->web_port());
   std::fflush(stdout);
 

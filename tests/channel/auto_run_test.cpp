@@ -23,8 +23,10 @@ namespace {
 
 using automation::AutoRun;
 
-// A minute is 6 ms at this scale, the scan's 4 s pause under 1 ms.
-constexpr double kScale = 10000;
+// A minute is 600 ms at this scale, the scan's 4 s pause 40 ms, and the
+// visit's 3 s wait limit 30 ms: enough for a loopback reply on a busy machine,
+// so that no visit is sent twice.
+constexpr double kScale = 100;
 // 20 s of real time: waits take scaled milliseconds.
 constexpr int64_t kWaitMs = static_cast<int64_t>(20000 * kScale);
 

@@ -7,6 +7,13 @@
 
 #if LADLEWISE_TEST_LOOP > 0
 #include "platform/qt/runtime.h"
+#include "support/qt_runtime.h"
+
+namespace {
+platform::qt::Runtime* g_runtime = nullptr;
+}
+
+platform::qt::Runtime& test_support::QtRuntime() { return *g_runtime; }
 #endif
 
 int main(int argc, char** argv) {
@@ -15,6 +22,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
 #if LADLEWISE_TEST_LOOP > 0
   platform::qt::Runtime runtime(argc, argv, /*gui=*/LADLEWISE_TEST_LOOP == 2);
+  g_runtime = &runtime;
 #endif
   return RUN_ALL_TESTS();
 }

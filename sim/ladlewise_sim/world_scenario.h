@@ -1,0 +1,21 @@
+// A world in which one round of the whole game touches every request the
+// server understands: the own restaurant calls for every upkeep action, one
+// friend's restaurant for a meal and both kinds of cleaning, the market has
+// candidates, the recipes have farm crops. `ladlewise-sim --scenario`
+// serves it, for the end-to-end test of the whole game.
+#pragma once
+
+#include "ladlewise_sim/game_world.h"
+
+namespace sim {
+
+// The own restaurant: level 12, dishes 3, 5 and 7 on sale (120, 80, 300
+// left), ingredients at the top-up threshold (1025 with a least figure of
+// 25), two counted pieces of garbage and a placed item (12345678901 at
+// 5,9), a hired friend to replenish (10001), one to dismiss (10002) and an
+// NPC. Friends: 小明 (10001) and 小红 (10002) on 校友, 小刚 (20001) and
+// 小丽 (20002) on 空间; 小刚's restaurant lets the player eat and holds two
+// counted pieces and a placed item (22345678901 at 4,7).
+void UseScenarioWorld(GameWorld& world);
+
+}  // namespace sim
