@@ -37,7 +37,7 @@ struct GarbageStep {
   enum class Kind { kFriendCleaning, kPublicCleaning };
   Kind kind;
   int64_t times = 1;
-  std::string id, x, y;
+  std::string id{}, x{}, y{};
   bool operator==(const GarbageStep&) const = default;
 };
 

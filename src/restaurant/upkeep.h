@@ -19,11 +19,11 @@
 namespace restaurant {
 
 struct UpkeepHooks {
-  std::function<void()> own_cleaning;     // 按钮5: one piece of the own garbage
-  std::function<void()> public_cleaning;  // 按钮4: the item of 垃圾ID, X坐标, Y坐标
-  std::function<void()> top_up;           // 按钮8
-  std::function<void()> replenish;        // "补充体力": the staff list's current row
-  std::function<void()> dismiss;          // "解雇": the staff list's current row
+  std::function<void()> own_cleaning{};     // 按钮5: one piece of the own garbage
+  std::function<void()> public_cleaning{};  // 按钮4: the item of 垃圾ID, X坐标, Y坐标
+  std::function<void()> top_up{};           // 按钮8
+  std::function<void()> replenish{};        // "补充体力": the staff list's current row
+  std::function<void()> dismiss{};          // "解雇": the staff list's current row
 };
 
 class Upkeep {

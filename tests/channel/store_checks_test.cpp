@@ -100,7 +100,9 @@ TEST(StoreCheckTest, ADamagedOrForeignFileIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(accounts.Save("20002", kDigest), c.opens);
     accounts.Close();
     ASSERT_TRUE(std::filesystem::exists(file));  // made when it was missing
-    if (!c.opens) EXPECT_EQ(ReadFile(file), before);
+    if (!c.opens) {
+      EXPECT_EQ(ReadFile(file), before);
+    }
   }
 }
 

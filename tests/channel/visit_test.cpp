@@ -98,7 +98,9 @@ TEST_F(VisitTest, EatsThenCleansEachPieceThenThePlacedItemOneAfterAnother) {
       EXPECT_EQ(r.body,
                 R"({"ruin":"12345678901","fuin":"20001","x":4,"uin":")" + kMe + R"(","y":7})");
     }
-    if (r.kind != K::k刷好友1) EXPECT_EQ(r.site, 1) << r.channel;
+    if (r.kind != K::k刷好友1) {
+      EXPECT_EQ(r.site, 1) << r.channel;
+    }
   }
   // Each operation's reply was handled before the next one started: the
   // log holds their lines in order (newest on top).

@@ -110,7 +110,7 @@ TEST(PacketFrame, QqNumberIsAnUnsigned32BitField) {
 }
 
 TEST(PacketFrame, LengthByteCountsKeyTimestampSignatureBodyAndTrailer) {
-  for (const std::string body : {std::string("{}"), std::string(R"({"a":1,"b":"xyz"})")}) {
+  for (const std::string& body : {std::string("{}"), std::string(R"({"a":1,"b":"xyz"})")}) {
     protocol::FrameInput in;
     in.body = body;
     in.qq = "1";
