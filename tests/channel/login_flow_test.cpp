@@ -17,18 +17,20 @@
 #include "app/application.h"
 #include "login/digest.h"
 #include "login/saved_accounts.h"
-#include "login_support.h"
 #include "platform/protect.h"
 #include "platform/pump.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace login {
 namespace {
 
-using login_test::PracticeWorld;
-using login_test::RecordingAnswerer;
-using login_test::TempDir;
 using sim::RequestKind;
+using test_support::PracticeWorld;
+using test_support::RecordingAnswerer;
+using test_support::TempDir;
 using Clock = std::chrono::steady_clock;
 
 const std::string kQq = std::to_string(sim::kDefaultPlayerQq);

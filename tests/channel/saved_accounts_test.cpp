@@ -13,16 +13,18 @@
 
 #include "login/login_flow.h"
 #include "login/login_window.h"
-#include "login_support.h"
 #include "platform/protect.h"
 #include "shell/settings.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace login {
 namespace {
 
-using login_test::ReadFile;
-using login_test::TempDir;
+using test_support::ReadFile;
+using test_support::TempDir;
 
 const std::string kDigestA = "0123456789ABCDEF0123456789ABCDEF";
 const std::string kDigestB = "FEDCBA9876543210FEDCBA9876543210";

@@ -21,16 +21,18 @@
 #include "app/application.h"
 #include "login/login_flow.h"
 #include "login/saved_accounts.h"
-#include "login_support.h"
 #include "platform/protect.h"
 #include "platform/pump.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace login {
 namespace {
 
-using login_test::ReadFile;
-using login_test::TempDir;
+using test_support::ReadFile;
+using test_support::TempDir;
 
 const std::string kDigest = "0123456789ABCDEF0123456789ABCDEF";
 const std::string kQq = std::to_string(sim::kDefaultPlayerQq);
@@ -218,10 +220,10 @@ class StoreMessagesTest : public testing::Test {
     ASSERT_TRUE(w.destroyed());
   }
 
-  login_test::PracticeWorld world_;
+  test_support::PracticeWorld world_;
   TempDir data_, keys_;
   web::HttpClient http_;
-  login_test::RecordingAnswerer answerer_;
+  test_support::RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;
 };
 

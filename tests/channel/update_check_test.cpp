@@ -17,17 +17,19 @@
 #include <vector>
 
 #include "app/application.h"
-#include "login_support.h"
 #include "platform/pump.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace login {
 namespace {
 
-using login_test::PracticeWorld;
-using login_test::RecordingAnswerer;
-using login_test::TempDir;
 using platform::MessageAnswer;
+using test_support::PracticeWorld;
+using test_support::RecordingAnswerer;
+using test_support::TempDir;
 
 class UpdateCheckTest : public testing::Test {
  protected:
@@ -130,7 +132,7 @@ TEST(OpenInBrowserTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
 
   std::string seen;
   for (int i = 0; i < 500 && seen.empty(); ++i) {
-    seen = login_test::ReadFile(record);
+    seen = test_support::ReadFile(record);
     if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(seen, "1\n" + address + "\n");

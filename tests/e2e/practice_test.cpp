@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "channel/login_support.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "support/child_process.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace {
@@ -55,7 +57,7 @@ void TypeInto(QWidget* widget, const QString& text) {
 class PracticeTest : public testing::Test {
  protected:
   void TearDown() override { platform::SetTimeScale(1); }
-  login_test::TempDir temp_;
+  test_support::TempDir temp_;
 };
 
 TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
@@ -81,7 +83,7 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
   settings.data_dir = temp_.path();
 
   platform::SetTimeScale(10);
-  login_test::RecordingAnswerer answerer;
+  test_support::RecordingAnswerer answerer;
   web::HttpClient http;
   std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered;
   app::ApplicationHooks hooks;

@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "channel/login_support.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
 #include "support/rendered_window.h"
+#include "support/temp_dir.h"
 #include "web/http_client.h"
 
 namespace {
@@ -70,10 +72,10 @@ class LoginWindowGui : public testing::Test {
     return WidgetOf<T>(*rendered_[0], name);
   }
 
-  login_test::PracticeWorld world_;
-  login_test::TempDir data_;
-  login_test::TempDir keys_;
-  login_test::RecordingAnswerer answerer_;
+  test_support::PracticeWorld world_;
+  test_support::TempDir data_;
+  test_support::TempDir keys_;
+  test_support::RecordingAnswerer answerer_;
   web::HttpClient http_;
   std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered_;
   std::unique_ptr<app::Application> application_;

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "app/application.h"
-#include "channel/login_support.h"
 #include "channel/raw_server.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
 #include "support/rendered_window.h"
+#include "support/temp_dir.h"
 #include "support/time_scale.h"
 #include "web/http_client.h"
 
@@ -49,9 +51,9 @@ class Every {
 // cursor blinks all along: the start still goes on after each deadline.
 TEST(WorkerWaitGui, StartUpGoesOnAfterSilentHostsWhileTheFocusedBoxBlinks) {
   const test_support::ScopedTimeScale scale(100);  // each 90 s deadline: 900 ms
-  login_test::PracticeWorld world;
-  login_test::TempDir data, keys;
-  login_test::RecordingAnswerer answerer;
+  test_support::PracticeWorld world;
+  test_support::TempDir data, keys;
+  test_support::RecordingAnswerer answerer;
   web::HttpClient http;
   auto silent = std::make_unique<web_test::RawServer>(web_test::RawServer::Mode::kSilent);
   shell::Settings settings = world.SettingsFor(data.path());
