@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "app/operations.h"
 #include "friends/friend_list_reply.h"
+#include "platform/heap.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "platform/qt/runtime.h"
@@ -46,6 +47,8 @@ void ProcessEvents() {
 
 int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
+  // As the program sets its heap up (app::RunProgram).
+  platform::KeepFreedHeapForReuse();
   app::Game game(shell::Settings::Defaults());
   app::Operations ops(game);
   game.session.我的求求 = "123456789";

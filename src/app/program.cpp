@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "login/update_check.h"
+#include "platform/heap.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "shell/log_file.h"
@@ -14,6 +15,7 @@ namespace app {
 
 int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
                const std::function<void(Application*)>& running) {
+  platform::KeepFreedHeapForReuse();
   platform::qt::InstallDialogAnswerer();
   web::HttpClient http;  // the process's one client and cookie store
 
