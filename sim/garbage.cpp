@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "world_parts.h"
+
 namespace sim {
-namespace {
 
 std::vector<std::string> SplitAt(std::string_view text, char separator) {
   std::vector<std::string> pieces;
@@ -18,6 +19,8 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
   }
   return pieces;
 }
+
+namespace {
 
 std::string Join(const std::vector<std::vector<std::string>>& items) {
   std::string out;

@@ -40,18 +40,6 @@ std::string Join(const Members& members) {
   return out + '}';
 }
 
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) end = text.size();
-    pieces.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
-
 std::string ListElement(const FriendState& f) {
   Members members = {
       {"uin", std::to_string(f.qq)},    {"mz", JsonString(f.name)},

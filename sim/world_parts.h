@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ladlewise_sim/reply_table.h"
 
@@ -32,6 +33,10 @@ class PlayerRestaurant;
 // replenishing and dismissing (world_staff.cpp).
 void InstallIngredientReplies(ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant);
 void InstallStaffReplies(ReplyTable& table, std::shared_ptr<PlayerRestaurant> restaurant);
+
+// The pieces of `text` between separators, an empty piece between two
+// adjacent ones included, none after a final one (garbage.cpp).
+std::vector<std::string> SplitAt(std::string_view text, char separator);
 
 // A body's number as the server reads it: an optional sign and decimal
 // digits; anything else (or nothing) gives none.
