@@ -18,6 +18,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -25,24 +26,16 @@ using sim::RequestKind;
 
 const std::string kMe = std::to_string(sim::kDefaultPlayerQq);
 
-class CleaningTest : public testing::Test {
+class CleaningTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     sim::RestaurantState state;
     state.garbage = "0,2~12345678901,4,7~";
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     // A refresh here only shows the garbage: the upkeep would clean what
     // these tests clean by hand.
     ops_->own_refresh.automatic_actions = nullptr;
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
   }
 
   // Clicks the button (its start returns with the single reply handled)
@@ -65,10 +58,7 @@ class CleaningTest : public testing::Test {
     return game_->session.今经验;
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(CleaningTest, OwnCleaningTakesCountedPiecesUntilNoneIsLeft) {

@@ -15,30 +15,19 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
 using sim::RequestKind;
 
-class EatingTest : public testing::Test {
+class EatingTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     world_.world().AddFriend(20001, sim::kSite1);
     world_.world().AddFriend(10001, sim::kSite2);
   }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
-  }
-
-  test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(EatingTest, AMealLogsItsPortionsAndAddsItsValueToTodaysCoins) {

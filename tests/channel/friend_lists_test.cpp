@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -31,20 +32,12 @@ std::string ListReply(int total, const std::vector<std::pair<int, std::string>>&
   return R"({"totalnum":)" + std::to_string(total) + R"(,"d":[)" + d + "]}";
 }
 
-class FriendListsTest : public testing::Test {
+class FriendListsTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     world_.SetReply(RequestKind::k刷好友1, ListReply(3, {{10001, "小明"}, {10002, "小红"}}));
     world_.SetReply(RequestKind::k刷好友2, ListReply(57, {{20001, "小刚"}}));
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    StartSession();
   }
 
   // Column 0 and column 7 of every row, as "name/site".
@@ -61,10 +54,6 @@ class FriendListsTest : public testing::Test {
     ASSERT_TRUE(platform::PumpUntil([&] { return game_->log.LineCount() >= lines; }, 20000))
         << "only " << game_->log.LineCount() << " log lines";
   }
-
-  test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(FriendListsTest, BothListsGiveThePengyouRowsThenTheQzoneRows) {

@@ -21,6 +21,7 @@
 #include "restaurant/buy_ingredients.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -29,10 +30,9 @@ using sim::RestaurantState;
 
 const std::string kQq = std::to_string(sim::kDefaultPlayerQq);
 
-class IngredientsTest : public testing::Test {
+class IngredientsTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     // Log lines end in the date-time text of their moment: a clock that
     // stands still keeps a second's turn-over from splitting them.
     world_.world().clock().Fix(now_);
@@ -41,15 +41,8 @@ class IngredientsTest : public testing::Test {
     state.dishes = {{{3, 120}, {5, 80}, {-1, 0}}};
     state.recipes = {3, 5, 7};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     ops_->own_refresh.automatic_actions = [this](const std::string&) { ++refreshed_; };
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
   }
 
   void Refresh() {
@@ -80,10 +73,7 @@ class IngredientsTest : public testing::Test {
 
   const int64_t now_ = platform::EpochSecondsNow();
   platform::ScopedFixedClock clock_{now_};
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
   int refreshed_ = 0;
 };
 

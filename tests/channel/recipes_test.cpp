@@ -18,26 +18,19 @@
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
 using sim::RequestKind;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-class RecipesTest : public testing::Test {
+class RecipesTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
     // The scaled wait limit (200 ms) holds on a loaded machine.
-    platform::SetTimeScale(10);
     restaurant_ = sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    StartSession();
   }
 
   // Sets the world's recipes and clicks 按钮12; the click returns once the
@@ -54,10 +47,7 @@ class RecipesTest : public testing::Test {
     return rows;
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(RecipesTest, ReplyGivesOneRowPerIdAndASecondRefreshReplacesThem) {

@@ -18,6 +18,7 @@
 #include "staff/staff_work.h"
 #include "staff/talent_market.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -26,10 +27,9 @@ using sim::RestaurantState;
 
 const std::string kQq = std::to_string(sim::kDefaultPlayerQq);
 
-class StaffTest : public testing::Test {
+class StaffTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     // Log lines end in the date-time text of their moment: a clock that
     // stands still keeps a second's turn-over from splitting them.
     world_.world().clock().Fix(now_);
@@ -37,14 +37,7 @@ class StaffTest : public testing::Test {
     state.level = 12;
     state.staff = {{"10001", 2, 21600, 30000, "小明", 0}, {"10002", 1, 0, 30000, "小红", 0}};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    StartSession();
   }
 
   // The own refresh (level, staff list) and the market, as the user sees
@@ -73,10 +66,7 @@ class StaffTest : public testing::Test {
 
   const int64_t now_ = platform::EpochSecondsNow();
   platform::ScopedFixedClock clock_{now_};
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(StaffTest, MarketFillsTheListAndAnEmptyReplyEmptiesIt) {

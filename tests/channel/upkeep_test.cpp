@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -46,19 +47,11 @@ RestaurantState Seeded() {
   return s;
 }
 
-class UpkeepTest : public testing::Test {
+class UpkeepTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     restaurant_ = sim::InstallRestaurant(world_.replies(), Seeded());
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    StartSession();
   }
 
   // Clicks 按钮2 and waits until the world has been quiet for a while:
@@ -86,10 +79,7 @@ class UpkeepTest : public testing::Test {
     return out;
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 // The newest-first log lines without their date-time texts.

@@ -18,6 +18,7 @@
 #include "ladlewise_sim/world_friends.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ using sim::RequestKind;
 
 const std::string kMe = std::to_string(sim::kDefaultPlayerQq);
 
-class VisitTest : public testing::Test {
+class VisitTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     sim::FriendsState state = sim::QuietFriends();
     // 小刚 (20001, 空间): fewer ingredients (39) than the least figure (40),
     // two counted pieces and one placed item.
@@ -37,16 +37,9 @@ class VisitTest : public testing::Test {
     r.ingredients = 39;
     r.garbage = "0,2~12345678901,4,7~";
     friends_ = sim::InstallFriends(world_.replies(), state);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     game_->window.按钮11.Click();
     ASSERT_TRUE(platform::PumpUntil([&] { return game_->log.LineCount() >= 2; }, 20000));
-  }
-
-  void TearDown() override {
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
   }
 
   // Clicks the row of `name` and returns once the visit's reply has been
@@ -78,10 +71,7 @@ class VisitTest : public testing::Test {
     return kinds;
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::Friends> friends_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(VisitTest, EatsThenCleansEachPieceThenThePlacedItemOneAfterAnother) {
