@@ -20,13 +20,13 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
+#include "support/session_test.h"
 
 namespace {
 
-class FriendsScreens : public testing::Test {
+class FriendsScreens : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     sim::FriendsState state = sim::QuietFriends();
     sim::FriendRestaurantState& r = state.friends[2].restaurant;  // 小刚, 空间
     r.name = "小刚饭庄";
@@ -35,17 +35,14 @@ class FriendsScreens : public testing::Test {
     state.friends[2].ts = 1;
     sim::InstallFriends(world_.replies(), state);
 
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
     ASSERT_TRUE(screen_->Show());
   }
 
   void TearDown() override {
     screen_.reset();
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    SessionTest::TearDown();
   }
 
   QString Shown(const char* label) { return screen_->widget<QLabel>(label)->text(); }
@@ -57,9 +54,6 @@ class FriendsScreens : public testing::Test {
         .toString();
   }
 
-  test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
   std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 

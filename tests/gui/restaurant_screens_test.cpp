@@ -24,13 +24,13 @@
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
+#include "support/session_test.h"
 
 namespace {
 
-class RestaurantScreens : public testing::Test {
+class RestaurantScreens : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     sim::RestaurantState state;
     state.name = "练习餐厅";
     state.dishes = {{{7, 120}, {10, 45}, {-1, 0}}};
@@ -40,9 +40,7 @@ class RestaurantScreens : public testing::Test {
                    {"90001", 0, 21600, -50, "阿福", 1}};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
 
     screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
@@ -51,8 +49,7 @@ class RestaurantScreens : public testing::Test {
 
   void TearDown() override {
     screen_.reset();
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    SessionTest::TearDown();
   }
 
   QString Shown(const char* label) { return screen_->widget<QLabel>(label)->text(); }
@@ -61,10 +58,7 @@ class RestaurantScreens : public testing::Test {
     return view->model()->index(row, column).data().toString();
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
   std::unique_ptr<test_support::RenderedWindowFixture> screen_;
   int handled_ = 0;
 };

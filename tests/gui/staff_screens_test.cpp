@@ -22,22 +22,20 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
+#include "support/session_test.h"
 
 namespace {
 
-class StaffScreens : public testing::Test {
+class StaffScreens : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(10);
     sim::RestaurantState state;
     state.staff = {{"10001", 2, 43200, 30000, "小明", 0},
                    {"10002", 1, 0, 20000, "小红", 0},
                    {"90001", 0, 21600, 9000, "阿福", 1}};
     state.market = {{"30001", "小王", 300}, {"30002", "小李", 450}, {"30003", "阿强", 520}};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
     ASSERT_TRUE(screen_->Show());
     game_->window.选择夹1.SetCurrent(1);
@@ -51,8 +49,7 @@ class StaffScreens : public testing::Test {
 
   void TearDown() override {
     screen_.reset();
-    test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
+    SessionTest::TearDown();
   }
 
   QTableView* list(const char* name) { return screen_->widget<QTableView>(name); }
@@ -73,10 +70,7 @@ class StaffScreens : public testing::Test {
     return menu->grab().save(QString::fromStdString(test_support::ScreenshotPath(file)));
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
   std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 
