@@ -28,8 +28,8 @@ RequestChannel::~RequestChannel() {
 
 void RequestChannel::Close() { socket_->Close(); }
 
-void RequestChannel::CloseIfStill(uint64_t connection) {
-  if (connection == connection_) Close();
+void RequestChannel::CloseIfStill(int attempt) {
+  if (attempt == attempts_) Close();
 }
 
 void RequestChannel::End() {
@@ -55,8 +55,7 @@ void RequestChannel::StartRequest() {
     }
     Flag() = kPending;
 
-    ++attempts_;
-    ++connection_;
+    ++attempts_;  // and with it a new connection
     if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
@@ -115,16 +114,16 @@ void RequestChannel::OnData() {
 }
 
 void RequestChannel::ReceiveReply() {
-  const uint64_t connection = connection_;
-  if (handled_connection_ == connection) return;  // the same reply, read already
-  handled_connection_ = connection;
+  const int attempt = attempts_;
+  if (handled_attempt_ == attempt) return;  // the same reply, read already
+  handled_attempt_ = attempt;
   // The data wait comes first, so whatever arrives meanwhile is read too;
   // later deliveries are lost with the close. What is in hand now is taken
   // before the pause: a start of this channel nested in the pause replaces
   // the connection, and with it whatever the old one had received.
   std::string bytes = socket_->Fetch();
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
-  if (connection == connection_) {
+  if (attempt == attempts_) {
     bytes += socket_->Fetch();
     Flag() = kDone;
     Close();
@@ -135,19 +134,19 @@ void RequestChannel::ReceiveReply() {
 }
 
 void RequestChannel::ReceiveChunk() {
-  const uint64_t connection = connection_;
-  if (handled_connection_ == connection) return;  // bytes after the end: not a second reply
+  const int attempt = attempts_;
+  if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
   raw_reply_ += WithoutZeroBytes(socket_->Fetch());
   std::string& buffer = *binding_.reply_buffer;
   buffer = platform::Utf8ToGbk(raw_reply_);
   if (buffer.find(kEndMarker) == std::string::npos) return;
-  handled_connection_ = connection;
+  handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
   const std::string json = CutJson(buffer);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
-  CloseIfStill(connection);
+  CloseIfStill(attempt);
   if (on_reply) on_reply(json);
 }
 

@@ -95,23 +95,23 @@ class RequestChannel {
   void OnData();
   void ReceiveReply();
   void ReceiveChunk();
-  // Closes the channel only while `connection` is still its connection: a
-  // handler that pauses must not cut off the request a nested start has
-  // begun meanwhile.
-  void CloseIfStill(uint64_t connection);
+  // Closes the channel only while `attempt` is still its latest: a handler
+  // that pauses must not cut off the request a nested start has begun
+  // meanwhile (each attempt is a connection of its own).
+  void CloseIfStill(int attempt);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
   std::unique_ptr<platform::AsyncSocket> socket_;
-  // Counts the connections made; each start's connect begins a new one.
-  uint64_t connection_ = 0;
-  // The last connection whose reply was handed over: later bytes of it
+  // The last attempt whose reply was handed over: later bytes of it
   // (arriving during the data wait) are not a second reply.
-  uint64_t handled_connection_ = 0;
+  int handled_attempt_ = 0;
   // Raw reply bytes of an accumulating channel so far. The whole reply is
   // decoded again at every chunk, so a character split across two chunks is
   // not lost.
   std::string raw_reply_;
+  // Attempts made so far; the latest one owns the socket, the flag and the
+  // reply buffer.
   int attempts_ = 0;
   bool ended_ = false;
 };
