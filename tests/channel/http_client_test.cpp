@@ -188,6 +188,13 @@ TEST_F(HttpClientTest, WorkerFilesResponseCookiesForTheWholeHost) {
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "w"), "1");
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "i"), "");
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "big"), "");
+
+  // The response that deletes the cookie deletes the worker's copy as well.
+  EXPECT_EQ(client_.FetchOnWorker(url("/sub/set?c=w%3Dx%3B%20expires%3DThu%2C%2001%20Jan%201970%20"
+                                      "00%3A00%3A01%20GMT")),
+            "sub");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "w"), "");
+  EXPECT_EQ(client_.FetchInline(url("/echo")).find("w="), std::string::npos);
 }
 
 TEST_F(HttpClientTest, MethodsEachFormSends) {
