@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pump.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace {
@@ -20,9 +21,7 @@ class ApplicationTest : public testing::Test {
       *host = "127.0.0.1:1";
     }
     settings_.data_dir = testing::TempDir();
-    platform::SetTimeScale(50);
   }
-  ~ApplicationTest() override { platform::SetTimeScale(1); }
 
   app::ApplicationHooks CountingHooks() {
     app::ApplicationHooks hooks;
@@ -32,6 +31,7 @@ class ApplicationTest : public testing::Test {
     return hooks;
   }
 
+  const test_support::ScopedTimeScale scale_{50};
   web::HttpClient http_;
   shell::Settings settings_;
   int log_outs_ = 0;
