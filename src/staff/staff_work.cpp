@@ -22,9 +22,13 @@ Arrangement::Arrangement(protocol::RequestChannel& channel, shell::Context shell
 
 void Arrangement::Start() { channel_.StartRequest(); }
 
-std::string Arrangement::RequestBody(const shell::SessionState& session, const std::string& fuin) {
-  return R"({"uin":")" + session.我的求求 + R"(","fuin":")" + fuin + R"(","job":)" +
-         std::to_string(JobCode(session.安排选择)) + "}";
+protocol::Body Arrangement::RequestBody(const shell::SessionState& session,
+                                        const std::string& fuin) {
+  return protocol::BodyWriter()
+      .Text("uin", session.我的求求)
+      .Text("fuin", fuin)
+      .Number("job", JobCode(session.安排选择))
+      .Finish();
 }
 
 void Arrangement::Show(bool succeeded) {
@@ -42,9 +46,13 @@ Replenishment::Replenishment(protocol::RequestChannel& channel, shell::Context s
 
 void Replenishment::Start() { channel_.StartRequest(); }
 
-std::string Replenishment::RequestBody(const shell::SessionState& session,
-                                       const std::string& fuin) {
-  return R"({"fuin":")" + fuin + R"(","uin":")" + session.我的求求 + R"(","fid":1})";
+protocol::Body Replenishment::RequestBody(const shell::SessionState& session,
+                                          const std::string& fuin) {
+  return protocol::BodyWriter()
+      .Text("fuin", fuin)
+      .Text("uin", session.我的求求)
+      .Number("fid", 1)
+      .Finish();
 }
 
 void Replenishment::Show(bool succeeded) {
@@ -61,8 +69,8 @@ Dismissal::Dismissal(protocol::RequestChannel& channel, shell::Context shell)
 
 void Dismissal::Start() { channel_.StartRequest(); }
 
-std::string Dismissal::RequestBody(const shell::SessionState& session, const std::string& fuin) {
-  return R"({"fuin":")" + fuin + R"(","uin":")" + session.我的求求 + R"("})";
+protocol::Body Dismissal::RequestBody(const shell::SessionState& session, const std::string& fuin) {
+  return protocol::BodyWriter().Text("fuin", fuin).Text("uin", session.我的求求).Finish();
 }
 
 void Dismissal::Show(bool succeeded) {

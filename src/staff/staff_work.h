@@ -32,7 +32,7 @@ class Arrangement {
   // The menu entry "安排"; a successful hire.
   void Start();
   // {"uin":"<QQ>","fuin":"<column 1 of 超级列表框5's current row>","job":1|2}
-  static std::string RequestBody(const shell::SessionState& session, const std::string& fuin);
+  static protocol::Body RequestBody(const shell::SessionState& session, const std::string& fuin);
   void Show(bool succeeded);
 
  private:
@@ -49,7 +49,7 @@ class Replenishment {
   // The menu entry "补充体力"; the upkeep.
   void Start();
   // {"fuin":"<column 1 of 超级列表框2's current row>","uin":"<QQ>","fid":1}
-  static std::string RequestBody(const shell::SessionState& session, const std::string& fuin);
+  static protocol::Body RequestBody(const shell::SessionState& session, const std::string& fuin);
   void Show(bool succeeded);
 
  private:
@@ -66,7 +66,7 @@ class Dismissal {
   // The menu entry "解雇"; the upkeep.
   void Start();
   // {"fuin":"<column 1 of 超级列表框2's current row>","uin":"<QQ>"}
-  static std::string RequestBody(const shell::SessionState& session, const std::string& fuin);
+  static protocol::Body RequestBody(const shell::SessionState& session, const std::string& fuin);
   void Show(bool succeeded);
 
  private:
