@@ -24,7 +24,7 @@ void TalentMarket::Show(const MarketList& candidates) {
   }
 }
 
-Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, Arrangement& arrangement)
+Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAction& arrangement)
     : channel_(channel), shell_(shell), arrangement_(arrangement) {
   channel_.build_body = [this] {
     const platform::ListView& list = shell_.window.超级列表框5;

@@ -40,7 +40,7 @@ class TalentMarket {
 class Hiring {
  public:
   // Takes the channel 雇佣好友 over; a successful hire starts `arrangement`.
-  Hiring(protocol::RequestChannel& channel, shell::Context shell, Arrangement& arrangement);
+  Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAction& arrangement);
   Hiring(const Hiring&) = delete;
   Hiring& operator=(const Hiring&) = delete;
   // The menu entries "雇好友并安排为服务员" / "…厨师": `job` goes to
@@ -54,7 +54,7 @@ class Hiring {
  private:
   protocol::RequestChannel& channel_;
   shell::Context shell_;
-  Arrangement& arrangement_;
+  StaffAction& arrangement_;
 };
 
 }  // namespace staff

@@ -18,10 +18,9 @@ namespace {
 using protocol::Body;
 using restaurant::AddIngredients;
 using restaurant::BuyIngredients;
-using staff::Arrangement;
-using staff::Dismissal;
 using staff::Hiring;
-using staff::Replenishment;
+using staff::StaffAction;
+using staff::StaffWork;
 
 shell::SessionState Session() {
   shell::SessionState s;
@@ -55,11 +54,11 @@ TEST(RequestBodies, AsTheGameReadsThem) {
       {"market", staff::TalentMarket::RequestBody(), R"({"id":1,"start":0,"num":99999})"},
       {"hire", Hiring::RequestBody(s, "30002"),
        R"({"id":1,"le":12,"num":1,"buin":"","fuin":"30002"})"},
-      {"arrange as cook", Arrangement::RequestBody(s, "30002"),
+      {"arrange as cook", StaffAction::RequestBody(StaffWork::kArrange, s, "30002"),
        R"({"uin":"123456789","fuin":"30002","job":1})"},
-      {"replenish", Replenishment::RequestBody(s, "30003"),
+      {"replenish", StaffAction::RequestBody(StaffWork::kReplenish, s, "30003"),
        R"({"fuin":"30003","uin":"123456789","fid":1})"},
-      {"dismiss", Dismissal::RequestBody(s, "30003"), R"({"fuin":"30003","uin":"123456789"})"},
+      {"dismiss", StaffAction::RequestBody(StaffWork::kDismiss, s, "30003"), R"({"fuin":"30003","uin":"123456789"})"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.body.refused()) << c.what << ": " << c.body.reason();
@@ -96,7 +95,7 @@ TEST(RequestBodies, RefuseWhatCannotStandInThem) {
        Hiring::RequestBody(with([](auto& s) { s.我的等级 = "0"; }), "30002"), "le 超出范围"},
       {"hire of a cell with a quote", Hiring::RequestBody(Session(), "300\"02"),
        "fuin 含有不能发送的字符"},
-      {"replenish of a non-ASCII cell", Replenishment::RequestBody(Session(), "好友"),
+      {"replenish of a non-ASCII cell", StaffAction::RequestBody(StaffWork::kReplenish, Session(), "好友"),
        "fuin 含有不能发送的字符"},
       {"refresh before the login", restaurant::OwnRefresh::RequestBody(shell::SessionState()),
        "qq 含有不能发送的字符"},
