@@ -101,7 +101,7 @@ QWidget* CreateControlWidget(WindowView& view, platform::Control& control, QWidg
 QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent);
 QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent);
 
-// The windows' and the tray's icon, drawn in code: a ladle in a disc.
+// The windows' and the tray's icon: the menu's SVG, by its theme name.
 QIcon AppIcon();
 
 }  // namespace platform::qt
