@@ -85,7 +85,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   int seen_centre_count_ = 0;
 };
 
-// The windows' and the tray's icon, drawn in code: a ladle in a disc.
+// The windows' and the tray's icon: the menu's SVG, by its theme name.
 QIcon AppIcon();
 
 }  // namespace platform::qt
