@@ -9,8 +9,8 @@
 #include "ladlewise_sim/game_world.h"
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
-#include "value_check.h"
 #include "sim_text.h"
+#include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {
@@ -207,9 +207,9 @@ std::string Friends::VisitReply(World& world, const Request& request) {
   }
   world.SetGarbage(owner, PlacedItems(r.garbage, owner));
   return JsonObject({{"mz", JsonString(r.name)},
-               {"sf", JsonString(r.figures)},
-               {"tn", std::to_string(r.ingredients)},
-               {"ru", JsonString(r.garbage)}});
+                     {"sf", JsonString(r.figures)},
+                     {"tn", std::to_string(r.ingredients)},
+                     {"ru", JsonString(r.garbage)}});
 }
 
 std::string Friends::MealReply(World& world, const Request& request) {

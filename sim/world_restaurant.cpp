@@ -9,8 +9,8 @@
 
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
-#include "value_check.h"
 #include "sim_text.h"
+#include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {

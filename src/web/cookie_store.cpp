@@ -164,8 +164,8 @@ void CookieStore::File(const std::string& host, std::string_view set_cookie) {
   // domain may be set from this host is checked here, as libcurl checks it
   // in a response.
   const std::size_t semicolon = set_cookie.find(';');
-  std::string line = "Set-Cookie: " + std::string(set_cookie.substr(0, semicolon)) +
-                     "; domain=" + host;
+  std::string line =
+      "Set-Cookie: " + std::string(set_cookie.substr(0, semicolon)) + "; domain=" + host;
   if (semicolon != std::string_view::npos) line += set_cookie.substr(semicolon);
   EasyHandle scratch(curl_easy_init());
   if (!scratch) return;

@@ -111,7 +111,8 @@ TEST(HostileServerTest, ABodyPastEightMegabytesFailsTheFetch) {
 // seconds. The inline form gives up after its total limit, the logout after
 // its own shorter one, so the program's end cannot be held.
 TEST(HostileServerTest, ADrippedReplyEndsAtTheTotalLimit) {
-  const test_support::ScopedTimeScale scale(100);  // stall 180 ms, inline total 720 ms, logout 180 ms
+  // Stall 180 ms, inline total 720 ms, logout 180 ms.
+  const test_support::ScopedTimeScale scale(100);
   const std::string reply =
       "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n" + std::string(200, 'd');
   struct Case {

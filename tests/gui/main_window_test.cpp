@@ -87,8 +87,7 @@ TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
       {"编辑框3", QStringLiteral("120")},      {"标签14", QStringLiteral("是否可以蹭饭")},
   };
   for (const Caption& caption : captions) {
-    EXPECT_EQ(ShownText(screen_.widget(caption.control)), caption.text)
-        << caption.control;
+    EXPECT_EQ(ShownText(screen_.widget(caption.control)), caption.text) << caption.control;
   }
   EXPECT_TRUE(screen_.widget<QCheckBox>("选择框1")->isChecked());
 }
