@@ -29,17 +29,7 @@ std::string ListElement(const FriendState& f) {
       {"coin", std::to_string(f.coin)}, {"ts", std::to_string(f.ts)},
       {"es", std::to_string(f.es)},
   };
-  for (const auto& [key, value] : f.list_members) {
-    auto it =
-        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
+  ApplyMemberChanges(f.list_members, members);
   return JsonObject(members);
 }
 

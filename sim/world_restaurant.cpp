@@ -17,22 +17,6 @@ namespace sim {
 
 namespace {
 
-// Applies a state's member hooks to the members it renders.
-void ApplyHooks(const RestaurantState& state,
-                std::vector<std::pair<std::string, std::string>>& members) {
-  for (const auto& [key, value] : state.members) {
-    auto it = members.begin();
-    while (it != members.end() && it->first != key) ++it;
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
-}
-
 // Dish ids the game's catalogue knows, for seeded restaurants.
 constexpr int64_t kDishIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  15, 16,
                                 20, 31, 32, 33, 34, 35, 36, 37, 38, 39,  40,  51,  59, 61,
@@ -135,7 +119,7 @@ Members RefreshMembers(const RestaurantState& state, int64_t now) {
       {"epl", JsonString(epl)},
       {"ru", JsonString(state.garbage)},
   };
-  ApplyHooks(state, members);
+  ApplyMemberChanges(state.members, members);
   return members;
 }
 
