@@ -14,6 +14,7 @@
 #include "friends/meal_reply.h"
 #include "friends/visit_reply.h"
 #include "fuzz_check.h"
+#include "game/garbage_list.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
 #include "protocol/reply_text.h"
@@ -49,15 +50,15 @@ void Visit(const std::string& json_text) {
   }
   std::size_t items = 1;
   for (char c : reply.garbage) items += c == '~';
-  const auto steps = friends::FriendGarbageSteps(reply.garbage);
+  const auto steps = game::GarbageSteps(reply.garbage, game::kFriendGarbage);
   FUZZ_CHECK(steps.size() <= items);
   shell::SessionState session;
   session.我的求求 = kOwnQq;
   session.标签11 = "20001";
   session.垃圾类型 = "好友";
-  for (const friends::GarbageStep& step : steps) {
-    if (step.kind == friends::GarbageStep::Kind::kFriendCleaning) {
-      FUZZ_CHECK(step.times >= 1);
+  for (const game::GarbageStep& step : steps) {
+    if (step.kind == game::GarbageStep::Kind::kCounted) {
+      FUZZ_CHECK(step.count >= 1);
       continue;
     }
     FUZZ_CHECK(platform::GbkLength(step.id) >= 5);

@@ -1,5 +1,6 @@
 #include "friends/visit.h"
 
+#include "game/garbage_list.h"
 #include "platform/pump.h"
 
 namespace friends {
@@ -51,9 +52,9 @@ void Visit::Show(const VisitReply& reply) {
     }
   }
 
-  for (const GarbageStep& step : FriendGarbageSteps(reply.garbage)) {
-    if (step.kind == GarbageStep::Kind::kFriendCleaning) {
-      for (int64_t i = 0; i < step.times; ++i) {
+  for (const game::GarbageStep& step : game::GarbageSteps(reply.garbage, game::kFriendGarbage)) {
+    if (step.kind == game::GarbageStep::Kind::kCounted) {
+      for (int64_t i = 0; i < step.count; ++i) {
         Restore(visited);
         cleaning_.Friend();
         platform::PumpWait(kStepPauseUs);

@@ -190,6 +190,20 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
   EXPECT_EQ(game_->session.今经验, "30");
 }
 
+TEST_F(VisitTest, AGarbageItemItsCleaningCouldNotCarryIsSkippedAndTheRestCleaned) {
+  friends_->Update([](sim::FriendsState& s) {
+    s.friends[2].restaurant.garbage =
+        "12345678901,-4,7~0,1~12345678902,4,99999999999~12345678903,4,7~";
+  });
+  VisitRow("小刚");
+  using K = RequestKind;
+  EXPECT_EQ(VisitKinds(),
+            (std::vector<K>{K::k读好友, K::k蹭饭, K::k给好友打扫垃圾, K::k公共扫垃圾}));
+  const auto pub = world_.log().Requests(K::k公共扫垃圾);
+  ASSERT_EQ(pub.size(), 1u);
+  EXPECT_EQ(pub[0].Value("ruin"), "12345678903");
+}
+
 TEST_F(VisitTest, AClickWithoutACurrentRowDoesNothing) {
   game_->window.超级列表框3.SetCurrentRow(-1);
   game_->window.超级列表框3.on_left_click();
