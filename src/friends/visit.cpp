@@ -1,5 +1,7 @@
 #include "friends/visit.h"
 
+#include <any>
+
 #include "game/garbage_list.h"
 #include "platform/pump.h"
 
@@ -13,7 +15,15 @@ Visit::Visit(protocol::RequestChannel& channel, shell::Context shell, Eating& ea
              Cleaning& cleaning)
     : channel_(channel), shell_(shell), eating_(eating), cleaning_(cleaning) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& json_text) { Show(ParseVisitReply(json_text)); };
+  channel_.request_context = [this] {
+    const shell::SessionState& s = shell_.session;
+    return std::any(Friend{s.标签6, s.标签11, s.类型});
+  };
+  channel_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+    const Friend* visited = std::any_cast<Friend>(&context);
+    const shell::SessionState& s = shell_.session;
+    Show(ParseVisitReply(json_text), visited ? *visited : Friend{s.标签6, s.标签11, s.类型});
+  };
 }
 
 void Visit::Start() {
@@ -36,11 +46,12 @@ void Visit::Restore(const Friend& f) {
   shell_.window.标签6.SetText(s.标签6);
 }
 
-void Visit::Show(const VisitReply& reply) {
+void Visit::Show(const VisitReply& reply, const Friend& visited) {
   shell::SessionState& s = shell_.session;
   shell::MainWindow& w = shell_.window;
-  const Friend visited{s.标签6, s.标签11, s.类型};
 
+  // The meal's body and the log lines name the friend of this reply.
+  Restore(visited);
   w.标签12.SetText(reply.restaurant_name);
   w.标签14.SetText(kCannotEatHere);
   if (AllowsEating(reply, s.我的求求)) {
