@@ -1,6 +1,6 @@
 #include "friends/cleaning.h"
 
-#include "platform/text.h"
+#include "game/today.h"
 
 namespace friends {
 
@@ -61,7 +61,7 @@ void Cleaning::ShowOwn(const CleaningReply& reply) {
 void Cleaning::Credit(const std::string& line) {
   shell_.log.InsertStamped(line);
   shell::SessionState& s = shell_.session;
-  s.今经验 = platform::IntText(platform::ToInt64(s.今经验) + 10);
+  s.今经验 = game::AddToToday(s.今经验, 10);
   shell_.window.今经验.SetText(s.今经验);
 }
 

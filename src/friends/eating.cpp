@@ -1,6 +1,6 @@
 #include "friends/eating.h"
 
-#include "platform/text.h"
+#include "game/today.h"
 
 namespace friends {
 
@@ -21,7 +21,7 @@ void Eating::Show(const MealReply& meal) {
   shell::SessionState& s = shell_.session;
   shell_.log.InsertStamped("成功到好友" + s.标签6 + "打包" + meal.portions_text + "份饭菜，价值" +
                            meal.value_text + "大洋   ");
-  s.今金币 = platform::IntText(platform::ToInt64(s.今金币) + meal.value);
+  s.今金币 = game::AddToToday(s.今金币, meal.value);
   shell_.window.今金币.SetText(s.今金币);
 }
 
