@@ -1,15 +1,14 @@
 // The friends' reply parsers on arbitrary text: the friend lists (both
-// sites), the visit with its eating decision and garbage steps, the meal
-// and the cleanings, each given the input as it stands and as the channel
-// decodes reply bytes (00 bytes dropped, then read as GBK text). The public
-// cleaning a garbage step prepares must make a body that is JSON. Pure
-// functions: no event loop, no window.
+// sites), the visit with its eating decision and garbage steps, and the
+// meal, each given the input as it stands and as the channel decodes reply
+// bytes (00 bytes dropped, then read as GBK text). The public cleaning a
+// garbage step prepares must make a body that is written (not refused) and
+// is JSON. Pure functions: no event loop, no window.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "friends/cleaning.h"
-#include "friends/cleaning_reply.h"
 #include "friends/friend_list_reply.h"
 #include "friends/meal_reply.h"
 #include "friends/visit_reply.h"
@@ -65,9 +64,11 @@ void Visit(const std::string& json_text) {
     session.垃圾ID = step.id;
     session.X坐标 = step.x;
     session.Y坐标 = step.y;
-    FUZZ_CHECK(friends::Cleaning::PublicItemReady(session));
-    // The body is one JSON object of five members.
-    const json::Document body(friends::Cleaning::PublicBody(session));
+    // The body the step prepares is written, and is one JSON object of
+    // five members.
+    const protocol::Body written = friends::WriteBody(*friends::kPublicCleaning.body, session);
+    FUZZ_CHECK(!written.refused());
+    const json::Document body(written.text());
     FUZZ_CHECK(body.ok());
     FUZZ_CHECK(json::MemberText(body.root(), "ruin") == platform::Utf8ToGbk(step.id));
     FUZZ_CHECK(json::IsNumber(json::Member(body.root(), "x")));
@@ -76,8 +77,6 @@ void Visit(const std::string& json_text) {
 }
 
 void Singles(const std::string& text) {
-  FUZZ_CHECK(friends::ParseCleaningReply(text).succeeded ==
-             (text.find(":10") != std::string::npos));
   const friends::MealReply meal = friends::ParseMealReply(text);
   if (protocol::CutJson(text).empty()) FUZZ_CHECK(meal.portions == 0 && meal.value == 0);
 }

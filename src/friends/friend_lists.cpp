@@ -36,7 +36,15 @@ void FriendLists::RefreshPengyou() { pengyou_.StartRequest(); }
 
 void FriendLists::RefreshQzone() { qzone_.StartRequest(); }
 
-std::string FriendLists::RequestBody() { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; }
+protocol::Body FriendLists::RequestBody() {
+  return protocol::BodyWriter()
+      .Number("num", 0)
+      .Number("series", 1)
+      .Number("ff", 1)
+      .Number("id", 1)
+      .Number("start", 0)
+      .Finish();
+}
 
 void FriendLists::Show(Site site, const FriendList& list, uint64_t pengyou_request) {
   shell_.log.InsertStamped(

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "friends/friend_list_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
@@ -37,7 +38,7 @@ class FriendLists {
 
   // {"num":0,"series":1,"ff":1,"id":1,"start":0}, the same for both
   // sites: the frame's header names the user.
-  static std::string RequestBody();
+  static protocol::Body RequestBody();
   // The log line, then the rows as above. `pengyou_request` is the moment
   // (see moments_) the 校友 request of this reply was built; 0 keeps every
   // 空间 row.

@@ -34,8 +34,8 @@ void Visit::Start() {
   channel_.StartRequest();
 }
 
-std::string Visit::RequestBody(const shell::SessionState& session) {
-  return R"({"cid":1,"id":1,"qq":")" + session.标签11 + R"("})";
+protocol::Body Visit::RequestBody(const shell::SessionState& session) {
+  return protocol::BodyWriter().Number("cid", 1).Number("id", 1).Qq("qq", session.标签11).Finish();
 }
 
 void Visit::Restore(const Friend& f) {

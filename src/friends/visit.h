@@ -21,6 +21,7 @@
 #include "friends/cleaning.h"
 #include "friends/eating.h"
 #include "friends/visit_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
@@ -50,8 +51,8 @@ class Visit {
     std::string name, qq, site;
   };
 
-  // {"cid":1,"id":1,"qq":"<标签11>"}
-  static std::string RequestBody(const shell::SessionState& session);
+  // {"cid":1,"id":1,"qq":"<标签11>"}; refused when 标签11 is no QQ number.
+  static protocol::Body RequestBody(const shell::SessionState& session);
   // Shows the reply of the visit of `visited`, eats, cleans.
   void Show(const VisitReply& reply, const Friend& visited);
 
