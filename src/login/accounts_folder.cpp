@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/user_folder.h"
+
 #ifndef LADLEWISE_INSTALL_BINDIR
 #define LADLEWISE_INSTALL_BINDIR ""
 #endif
@@ -21,12 +23,9 @@ std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
   if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
     return facts.program_folder;
   }
-  // The base directory rules ignore a relative value.
-  if (!facts.xdg_data_home.empty() && facts.xdg_data_home.front() == '/') {
-    return facts.xdg_data_home + "/ladlewise";
-  }
-  if (!facts.home.empty()) return facts.home + "/.local/share/ladlewise";
-  return ".";
+  const std::string data = platform::UserFolderFrom(platform::UserFolderKind::kData,
+                                                    facts.xdg_data_home, facts.home);
+  return data.empty() ? "." : data;
 }
 
 AccountsFolderFacts CurrentAccountsFolderFacts() {
