@@ -11,8 +11,7 @@ QIcon AppIcon() {
   // The installed theme's icon is the one the menu shows; a build tree, or a
   // desktop whose theme lacks it, gets the same SVG from the resources.
   static const QIcon icon = QIcon::fromTheme(
-      QStringLiteral(LADLEWISE_APP_ID),
-      QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
+      QStringLiteral(LADLEWISE_APP_ID), QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
   return icon;
 }
 
