@@ -10,9 +10,10 @@ namespace platform::qt {
 QIcon AppIcon() {
   // The installed theme's icon is the one the menu shows; a build tree, or a
   // desktop whose theme lacks it, gets the same SVG from the resources.
-  static const QIcon icon = QIcon::fromTheme(
-      QStringLiteral(LADLEWISE_APP_ID), QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
-  return icon;
+  // Made on each call, not kept: a QIcon outliving the application would be
+  // destroyed after Qt has let go of the SVG plugin that drew it.
+  return QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID),
+                          QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
 }
 
 void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
