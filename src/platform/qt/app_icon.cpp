@@ -10,8 +10,8 @@ namespace platform::qt {
 QIcon AppIcon() {
   // The installed theme's icon is the one the menu shows; a build tree, or a
   // desktop whose theme lacks it, gets the same SVG from the resources.
-  // Made on each call, not kept: a QIcon outliving the application would be
-  // destroyed after Qt has let go of the SVG plugin that drew it.
+  // Made on each call, not kept in a static: that would be destroyed only
+  // after the application, whose icon engine (the SVG plugin) made it.
   return QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID),
                           QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
 }
