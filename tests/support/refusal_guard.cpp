@@ -51,7 +51,8 @@ std::string Printable(const std::string& bytes) {
 std::string FrameDump(const std::string& frame) {
   const std::size_t body = frame.find('{');
   const std::size_t header = std::min(frame.size(), kHeaderBytes);
-  std::string out = std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
+  std::string out =
+      std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
   if (body == std::string::npos || body < header) {
     return out + "\n  rest   " + Printable(frame.substr(header));
   }
