@@ -84,10 +84,9 @@ void RefusalGuard::Check() {
   if (count < seen_) seen_ = 0;  // the test cleared the log
   if (count == seen_) return;
   checking_ = true;
-  const std::vector<sim::Violation> violations = world_.log().Violations();
+  const std::vector<sim::Violation> violations = world_.log().ViolationsFrom(seen_, &seen_);
   bool unexpected = false;
-  for (; seen_ < violations.size(); ++seen_) {
-    const sim::Violation& v = violations[seen_];
+  for (const sim::Violation& v : violations) {
     if (Allowed(v.reason)) continue;
     unexpected = true;
     ADD_FAILURE() << "the practice world refused a frame: " << v.reason << "\n"
