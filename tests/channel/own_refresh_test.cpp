@@ -113,9 +113,9 @@ class OwnRefreshTest : public testing::Test {
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);
     handled_ = 0;
-    ops_->own_refresh.automatic_actions = [this](const std::string& garbage) {
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply) {
       ++handled_;
-      garbage_ = garbage;
+      garbage_ = reply.garbage;
     };
   }
 
@@ -496,7 +496,7 @@ TEST_F(OwnRefreshTest, SecondStartDuringTheDataWaitLeavesBothRepliesActedOn) {
   // button is back) when the end arrives.
   world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(2, 50));
   std::vector<std::string> coins_shown;
-  ops_->own_refresh.automatic_actions = [&](const std::string&) {
+  ops_->own_refresh.automatic_actions = [&](const restaurant::OwnRestaurantReply&) {
     ++handled_;
     coins_shown.push_back(game_->window.标签8.text());
   };

@@ -41,7 +41,7 @@ class RestaurantScreens : public test_support::SessionTest {
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) { ++handled_; };
 
     screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
     ASSERT_TRUE(screen_->Show());
