@@ -6,10 +6,6 @@
 
 namespace protocol {
 
-namespace {
-constexpr std::string_view kEndMarker("}\x05\x06", 3);
-}
-
 RequestChannel::RequestChannel(const ChannelTraits& traits, ChannelBinding binding)
     : traits_(traits), binding_(binding) {
   socket_ = platform::Loop().CreateSocket();
@@ -81,7 +77,7 @@ void RequestChannel::StartRequest() {
 
 void RequestChannel::OnConnected() {
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
-    raw_reply_.clear();
+    chunk_decoder_.Reset();
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
   }
   if (!build_body) return;
@@ -149,10 +145,8 @@ void RequestChannel::ReceiveChunk() {
   const int attempt = attempts_;
   if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
-  raw_reply_ += WithoutZeroBytes(socket_->Fetch());
   std::string& buffer = *binding_.reply_buffer;
-  buffer = platform::Utf8ToGbk(raw_reply_);
-  if (buffer.find(kEndMarker) == std::string::npos) return;
+  if (!AccumulateChunk(chunk_decoder_, socket_->Fetch(), buffer)) return;
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.

@@ -114,10 +114,9 @@ class RequestChannel {
   // The last attempt whose reply was handed over: later bytes of it
   // (arriving during the data wait) are not a second reply.
   int handled_attempt_ = 0;
-  // Raw reply bytes of an accumulating channel so far. The whole reply is
-  // decoded again at every chunk, so a character split across two chunks is
-  // not lost.
-  std::string raw_reply_;
+  // An accumulating channel decodes each chunk once, as it arrives; a
+  // character split between two chunks waits here for its other half.
+  ChunkDecoder chunk_decoder_;
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;

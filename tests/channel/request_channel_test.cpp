@@ -13,6 +13,7 @@
 #include "ladlewise_sim/test_world.h"
 #include "platform/controls.h"
 #include "platform/pump.h"
+#include "platform/text.h"
 #include "support/practice_client.h"
 
 namespace {
@@ -55,6 +56,7 @@ class ProtocolClient {
 
   protocol::RequestChannel& operator[](ChannelId id) { return *channels_[Index(id)]; }
   const std::string& flag(ChannelId id) const { return flags_[Index(id)]; }
+  const std::string& buffer(ChannelId id) const { return buffers_[Index(id)]; }
   void EndAll() {
     for (auto& channel : channels_) channel->End();
   }
@@ -206,6 +208,30 @@ TEST_F(RequestChannelTest, CharacterSplitAcrossChunksSurvives) {
   channel.StartRequest();
   ASSERT_TRUE(WaitForReplies(1));
   EXPECT_EQ(last_reply_, R"({"mz":")" + names + R"("})");
+}
+
+TEST_F(RequestChannelTest, ReplyDrippedAByteAtATimeReadsAsTheWholeDecodedAtOnce) {
+  auto& channel = (*client_)[ChannelId::刷好友1];
+  Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
+  // Every cut falls somewhere: inside 好, inside the four bytes of an emoji
+  // GBK lacks, inside the invalid bytes, between "}" 05 and 06.
+  const std::string json = R"({"mz":"好友€😀","d":[{"uin":1}]})";
+  world_.SetReply(RequestKind::k刷好友1, json);
+  Fault fault = Fault::Chunked(1000, 1);
+  fault.invalid_utf8 = true;
+  fault.zero_bytes = true;
+  world_.SetFault(RequestKind::k刷好友1, fault);
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  std::string shaped = json;
+  shaped.insert(shaped.find(":\"") + 2, sim::kInvalidUtf8);
+  EXPECT_EQ(last_reply_, platform::Utf8ToGbk(shaped));
+  EXPECT_TRUE(last_reply_.starts_with(R"({"mz":"???好友€?")")) << last_reply_;
+  const std::string& buffer = client_->buffer(ChannelId::刷好友1);
+  EXPECT_TRUE(buffer.ends_with(std::string("}\x05\x06", 3))) << buffer;
+  platform::PumpWait(200000 * kScale);
+  EXPECT_EQ(replies_, 1);
 }
 
 TEST_F(RequestChannelTest, SingleChannelParsesOnlyWhatItsFirstDeliveryBrought) {
