@@ -41,7 +41,9 @@ class RestaurantScreens : public test_support::SessionScreenTest {
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) {
+      ++handled_;
+    };
     ASSERT_TRUE(ShowScreen());
   }
 
