@@ -82,6 +82,18 @@ void RequestChannel::OnConnected() {
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
   }
   if (!build_body) return;
+  Body body = build_body();
+  if (body.refused()) {
+    // The values the body would carry cannot go out as they are. The start
+    // waiting on this connection sees a flag that is neither "未完成" nor
+    // "完成" and returns without another attempt; the button it disabled
+    // comes back here, since that start returns without touching it.
+    Close();
+    Flag() = kRefused;
+    if (binding_.button) binding_.button->SetEnabled(true);
+    if (binding_.report_refused) binding_.report_refused(traits_.name, body.reason());
+    return;
+  }
   static const std::string kNone;
   const SiteTexts site_texts{
       binding_.friend_site ? *binding_.friend_site : kNone,
@@ -91,7 +103,7 @@ void RequestChannel::OnConnected() {
   input.service = traits_.service;
   input.command = traits_.command;
   input.site = SiteByte(traits_.site, site_texts);
-  input.body = build_body();
+  input.body = body.text();
   input.qq = *binding_.identity.qq;
   input.session_key = *binding_.identity.session_key;
   input.signing_key = *binding_.endpoint.signing_key;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ladlewise_sim/test_world.h"
 #include "platform/controls.h"
@@ -46,6 +47,9 @@ class ProtocolClient {
       b.friend_site = &friend_site;
       b.endpoint = {&host, port_, &signing_key_};
       b.identity = {&qq, &session_key};
+      b.report_refused = [this](const char* channel, const std::string& reason) {
+        refusals.push_back(std::string(channel) + ": " + reason);
+      };
       channels_[i] = std::make_unique<protocol::RequestChannel>(traits, b);
     }
   }
@@ -65,6 +69,7 @@ class ProtocolClient {
   platform::Button 按钮2{"按钮2"};
   platform::Button 按钮3{"按钮3"};
   platform::Button 按钮12{"按钮12"};
+  std::vector<std::string> refusals;
 
  private:
   static int Index(ChannelId id) { return static_cast<int>(id); }
@@ -340,6 +345,35 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
   (*client_)[ChannelId::菜谱].StartRequest();
   EXPECT_EQ((*client_)[ChannelId::菜谱].attempts(), 0);
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
+}
+
+TEST_F(RequestChannelTest, RefusedBodySendsNothingEndsTheStartAndIsReportedOnce) {
+  auto& channel = (*client_)[ChannelId::刷自己];
+  channel.build_body = [] {
+    return protocol::BodyWriter().Number("id", 1).Text("qq", "12\"34").Finish();
+  };
+  world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
+
+  const auto start = std::chrono::steady_clock::now();
+  channel.StartRequest();
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
+      kScale;
+
+  EXPECT_EQ(channel.attempts(), 1) << "no retry of a body that cannot go out";
+  EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
+  EXPECT_TRUE(client_->按钮2.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), protocol::kRefused);
+  EXPECT_EQ(client_->refusals, std::vector<std::string>{"刷自己: qq 含有不能发送的字符"});
+  platform::PumpWait(300000);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 0u);
+
+  // The channel itself is not spent: a body that can go out goes.
+  Own(channel, RefreshBody());
+  channel.StartRequest();
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
+  EXPECT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(client_->refusals.size(), 1u);
 }
 
 // The own refresh's automatic top-up starts, on success, a refresh of its
