@@ -13,19 +13,19 @@ namespace {
 protocol::Body ArrangeBody(const shell::SessionState& s, const std::string& fuin) {
   return protocol::BodyWriter()
       .Text("uin", s.我的求求)
-      .Text("fuin", fuin)
+      .Qq("fuin", fuin)
       .Number("job", JobCode(s.安排选择))
       .Finish();
 }
 
 // {"fuin":"<member>","uin":"<QQ>","fid":1}
 protocol::Body ReplenishBody(const shell::SessionState& s, const std::string& fuin) {
-  return protocol::BodyWriter().Text("fuin", fuin).Text("uin", s.我的求求).Number("fid", 1).Finish();
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Number("fid", 1).Finish();
 }
 
 // {"fuin":"<member>","uin":"<QQ>"}
 protocol::Body DismissBody(const shell::SessionState& s, const std::string& fuin) {
-  return protocol::BodyWriter().Text("fuin", fuin).Text("uin", s.我的求求).Finish();
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Finish();
 }
 
 using shell::MainWindow;
