@@ -15,6 +15,7 @@
 #include "restaurant/upkeep.h"
 #include "staff/staff_work.h"
 #include "staff/talent_market.h"
+#include "stats/stats_page.h"
 
 namespace app {
 
@@ -68,6 +69,9 @@ struct Operations {
   // every row of the friend list.
   automation::AutoRun auto_run{game.context(), [this] { own_refresh.Start(); },
                                [this] { visit.Start(); }};
+
+  // The 统计 page, following the log.
+  stats::StatsPage stats{game.context()};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

@@ -39,6 +39,7 @@ void Visit::Show(const VisitReply& reply) {
   shell::SessionState& s = shell_.session;
   shell::MainWindow& w = shell_.window;
   const Friend visited{s.标签6, s.标签11, s.类型};
+  shell_.log.Record(kVisitRecord + visited.name + "（" + visited.qq + "）");
 
   w.标签12.SetText(reply.restaurant_name);
   w.标签14.SetText(kCannotEatHere);
