@@ -26,8 +26,17 @@ bool NumberBefore(std::string_view text, std::size_t& end, int most, int64_t* va
   return true;
 }
 
+// The fixed texts are a few bytes: compared here rather than through a
+// memcmp call per mark, since every line of a day's file passes by.
+bool Same(const char* a, std::string_view b) {
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 bool Before(std::string_view text, std::size_t& end, std::string_view mark) {
-  if (end < mark.size() || text.substr(end - mark.size(), mark.size()) != mark) return false;
+  if (end < mark.size() || !Same(text.data() + end - mark.size(), mark)) return false;
   end -= mark.size();
   return true;
 }
@@ -45,10 +54,10 @@ int64_t NumberAfter(std::string_view text, std::string_view mark) {
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+  return text.size() >= prefix.size() && Same(text.data(), prefix);
 }
 bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+  return text.size() >= suffix.size() && Same(text.data() + text.size() - suffix.size(), suffix);
 }
 
 // The fixed texts the operations write (blanks included), before the

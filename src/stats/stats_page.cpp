@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "platform/text.h"
 #include "shell/log_file.h"
 
@@ -47,22 +49,43 @@ void StatsPage::Open() {
   const std::string folder = shell_.log.FileFolder();
   const int64_t now = platform::EpochSecondsNow();
   days_.assign(kDays, Figures{});
+  std::set<std::string> shown_paths;
   day_names_.assign(kDays, std::string());
   for (int i = 0; i < kDays; ++i) {
     const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
     const platform::LocalMoment date = platform::LocalMomentOf(moment);
     day_names_[i] = Number(date.month) + "-" + Number(date.day);
-    DayFigures day;
     const std::string name = shell::LogFile::FileName(moment);
     // No folder or no file: a day without work.
-    if (!folder.empty()) day.AddText(ReadWholeFile(folder + "/" + name));
+    static const DayFigures kNone;
+    const std::string path = folder + "/" + name;
+    if (!folder.empty()) shown_paths.insert(path);
+    const DayFigures& day = folder.empty() ? kNone : Day(path);
     days_[i] = day.Total();
     if (i == kDays - 1) {
-      today_ = std::move(day);
+      today_ = day;
       today_file_ = name;
     }
   }
+  // Days that left the last 30 (or another account's folder) are not kept.
+  std::erase_if(read_, [&](const auto& entry) { return !shown_paths.contains(entry.first); });
   Show();
+}
+
+const DayFigures& StatsPage::Day(const std::string& path) {
+  ReadDay& day = read_[path];
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) {
+    day = ReadDay{};  // no file (any more)
+    return day.figures;
+  }
+  const int64_t changed_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (day.size == st.st_size && day.changed_ns == changed_ns) return day.figures;
+  day.figures = DayFigures{};
+  day.figures.AddText(ReadWholeFile(path));
+  day.size = st.st_size;
+  day.changed_ns = changed_ns;
+  return day.figures;
 }
 
 void StatsPage::OnLine(const std::string& line) {

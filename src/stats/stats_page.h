@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,18 @@ class StatsPage {
   void Show();
   void ShowTotals();
 
+  // A day's file as last read: a file whose size and time of change are
+  // the same is not read again, so only the file still being written
+  // (today's) costs a reading at every opening.
+  struct ReadDay {
+    int64_t size = -1;
+    int64_t changed_ns = 0;
+    DayFigures figures;
+  };
+  const DayFigures& Day(const std::string& path);
+
   shell::Context shell_;
+  std::map<std::string, ReadDay> read_;
   DayFigures today_;
   std::vector<Figures> days_;
   std::vector<std::string> day_names_;  // "M-D", under the bars

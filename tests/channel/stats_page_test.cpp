@@ -136,6 +136,23 @@ TEST_F(StatsPageTest, FiguresAfterAScanAreWhatTheWorldServedAndTheLinesState) {
   EXPECT_EQ(ops_->stats.days().back().own_cleanings, own_before + 1);
 }
 
+TEST_F(StatsPageTest, OpenedAgainItReadsWhatWasWrittenWhileItWasHidden) {
+  game_->log.InsertStamped("给自己打扫垃圾成功经验+10！   ");
+  w().选择夹1.Choose(stats::kPage);
+  EXPECT_EQ(ops_->stats.today().Total().own_cleanings, 1);
+
+  w().选择夹1.Choose(0);  // hidden: lines are not added as they come
+  game_->log.InsertStamped("给自己打扫垃圾成功经验+10！   ");
+  game_->log.Record("【拜访好友】小明（10001）");
+  EXPECT_EQ(ops_->stats.today().Total().own_cleanings, 1);
+  EXPECT_EQ(ops_->stats.run_visits(), 1);  // this run's totals follow all the same
+
+  w().选择夹1.Choose(stats::kPage);  // today's file changed: read again
+  EXPECT_EQ(ops_->stats.today().Total().own_cleanings, 2);
+  EXPECT_EQ(ops_->stats.today().Total().visits, 1);
+  EXPECT_EQ(ops_->stats.today().Total().experience, 20);
+}
+
 TEST_F(StatsPageTest, WithoutAFileThePageShowsEmptyDays) {
   game_->log.KeepOnDisk(nullptr);
   w().选择夹1.Choose(stats::kPage);
