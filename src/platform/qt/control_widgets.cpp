@@ -18,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-
 namespace platform::qt {
 
 using platform::Change;
@@ -59,7 +58,6 @@ class ClickFilter : public QObject {
   std::function<void()> on_click_;
   std::function<void()> on_press_;
 };
-
 
 QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
   auto* widget = new QLabel(parent);
