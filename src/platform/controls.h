@@ -205,6 +205,9 @@ class Chart : public Control {
     std::vector<double> values;  // one per category
   };
   explicit Chart(std::string name) : Control(ControlKind::kChart, std::move(name)) {}
+  // Every how many categories a name is shown under the axis (the last
+  // one always is): a month of days does not fit a name under each.
+  int label_step = 1;
   const std::vector<std::string>& categories() const { return categories_; }
   const std::vector<Series>& series() const { return series_; }
   // Replaces what the chart shows, in one change.

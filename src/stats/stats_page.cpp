@@ -54,7 +54,9 @@ void StatsPage::Open() {
   for (int i = 0; i < kDays; ++i) {
     const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
     const platform::LocalMoment date = platform::LocalMomentOf(moment);
-    day_names_[i] = Number(date.month) + "-" + Number(date.day);
+    // The day of the month is enough under a bar; the month shows on the 1st.
+    day_names_[i] = date.day == 1 || i == 0 ? Number(date.month) + "/" + Number(date.day)
+                                            : Number(date.day);
     const std::string name = shell::LogFile::FileName(moment);
     // No folder or no file: a day without work.
     static const DayFigures kNone;
@@ -108,19 +110,21 @@ void StatsPage::OnLine(const std::string& line) {
 
 void StatsPage::ShowTotals() {
   const shell::SessionState& s = shell_.session;
-  shell_.window.统计合计.SetText("本次运行：经验+" + s.今经验 + "　金币+" + s.今金币 + "　拜访" +
-                                 Number(run_visits_) + "次　蹭饭" + Number(run_meals_) + "次");
+  shell_.window.统计合计.SetText("本次运行：经验+" + s.今经验 + " 金币+" + s.今金币 + " 拜访" +
+                                 Number(run_visits_) + "次 蹭饭" + Number(run_meals_) + "次");
 }
 
 void StatsPage::Show() {
   ShowTotals();
   const Figures t = today_.Total();
-  shell_.window.统计今日合计.SetText(
-      "今日：经验+" + Number(t.experience) + "　金币+" + Number(t.coins) + "　拜访" +
-      Number(t.visits) + "　蹭饭" + Number(t.meals) + "　扫垃圾" + Number(t.cleanings()) +
-      "　加食材" + Number(t.top_ups) + "　购买" + Number(t.purchases) + "（花费" +
-      Number(t.purchase_cost) + "）　雇佣" + Number(t.hires) + "　解雇" + Number(t.dismissals) +
-      "　中断" + Number(t.outage_minutes) + "分钟");
+  std::string line = "今日：经验+" + Number(t.experience) + " 金币+" + Number(t.coins) + " 拜访" +
+                     Number(t.visits) + " 蹭饭" + Number(t.meals) + " 扫垃圾" +
+                     Number(t.cleanings()) + " 加食材" + Number(t.top_ups) + " 购买" +
+                     Number(t.purchases);
+  if (t.purchase_cost > 0) line += "(" + Number(t.purchase_cost) + "大洋)";
+  line += " 雇佣" + Number(t.hires) + " 解雇" + Number(t.dismissals) + " 中断" +
+          Number(t.outage_minutes) + "分钟";
+  shell_.window.统计今日合计.SetText(line);
 
   using Series = platform::Chart::Series;
   using Style = platform::Chart::Style;

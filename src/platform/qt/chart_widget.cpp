@@ -3,10 +3,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <QGraphicsLayout>
 #include <algorithm>
 
 namespace platform::qt {
@@ -18,6 +20,20 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
 // The axis' top: the largest value, at least 1 so an empty chart has a scale.
 double Top(double largest) { return std::max(1.0, largest * 1.1); }
 
+// Small text: two dozen categories and two value axes share a strip of a
+// page about 150 px high.
+QFont Small(const QFont& base, qreal points) {
+  QFont font(base);
+  font.setPointSizeF(points);
+  return font;
+}
+
+void Style(QAbstractAxis* axis, const QFont& base) {
+  axis->setLabelsFont(Small(base, 6));
+  axis->setGridLineVisible(axis->orientation() == Qt::Vertical &&
+                           axis->alignment() == Qt::AlignLeft);
+}
+
 // Rebuilds the whole chart from the model. A few dozen points at most, so
 // building anew is cheaper to reason about than patching series in place.
 void Fill(QChart* view, const platform::Chart& chart) {
@@ -28,11 +44,28 @@ void Fill(QChart* view, const platform::Chart& chart) {
   }
   view->setTitle(ToQt(chart.text()));
 
-  QStringList categories;
-  for (const std::string& c : chart.categories()) categories << ToQt(c);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
+  // One name under each category, or, with a step, a value axis that names
+  // every step-th place (a month of days does not fit a name under each).
+  const std::vector<std::string>& names = chart.categories();
+  const int count = static_cast<int>(names.size());
+  QAbstractAxis* x = nullptr;
+  if (chart.label_step <= 1) {
+    auto* axis = new QBarCategoryAxis;
+    for (const std::string& name : names) axis->append(ToQt(name));
+    x = axis;
+  } else {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(-0.5, std::max(0, count - 1) + 0.5);
+    for (int i = 0; i < count; ++i) {
+      if (i % chart.label_step == 0 || i == count - 1) {
+        axis->append(ToQt(names[static_cast<std::size_t>(i)]), i);
+      }
+    }
+    x = axis;
+  }
   view->addAxis(x, Qt::AlignBottom);
+  Style(x, view->font());
 
   auto* bars = new QBarSeries;
   double bar_top = 0, line_top = 0;
@@ -59,7 +92,9 @@ void Fill(QChart* view, const platform::Chart& chart) {
   auto* left = new QValueAxis;
   left->setRange(0, Top(bar_top));
   left->setLabelFormat("%d");
+  left->setTickCount(3);
   view->addAxis(left, Qt::AlignLeft);
+  Style(left, view->font());
   view->addSeries(bars);
   bars->attachAxis(x);
   bars->attachAxis(left);
@@ -67,7 +102,9 @@ void Fill(QChart* view, const platform::Chart& chart) {
     auto* right = new QValueAxis;
     right->setRange(0, Top(line_top));
     right->setLabelFormat("%d");
+    right->setTickCount(3);
     view->addAxis(right, Qt::AlignRight);
+    Style(right, view->font());
     for (QLineSeries* line : lines) {
       view->addSeries(line);
       line->attachAxis(x);
@@ -80,8 +117,12 @@ void Fill(QChart* view, const platform::Chart& chart) {
 
 QWidget* CreateChartWidget(platform::Chart& chart, WidgetHost& host, QWidget* parent) {
   auto* model = new QChart;
-  model->legend()->setAlignment(Qt::AlignBottom);
-  model->setMargins(QMargins(2, 2, 2, 2));
+  model->legend()->setAlignment(Qt::AlignRight);
+  model->legend()->setFont(Small(model->font(), 8));
+  model->setTitleFont(Small(model->font(), 8));
+  model->setMargins(QMargins(0, 0, 0, 0));
+  model->layout()->setContentsMargins(0, 0, 0, 0);
+  model->setBackgroundRoundness(0);
   auto* widget = new QChartView(model, parent);  // takes the chart over
   widget->setRenderHint(QPainter::Antialiasing);
   Fill(model, chart);
