@@ -92,6 +92,17 @@ void TabControl::SetCurrent(int page) {
   Notify(Change::kCurrent);
 }
 
+void TabControl::Choose(int page) {
+  SetCurrent(page);
+  if (on_choose) on_choose();
+}
+
+void Chart::SetData(std::vector<std::string> categories, std::vector<Series> series) {
+  categories_ = std::move(categories);
+  series_ = std::move(series);
+  Notify(Change::kSeries);
+}
+
 namespace {
 const std::string& EmptyText() {
   static const std::string empty;

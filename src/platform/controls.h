@@ -25,6 +25,7 @@ enum class ControlKind {
   kListView,
   kGroupBox,
   kTabControl,
+  kChart,
 };
 
 // What changed on a control, for the backend's observer.
@@ -41,6 +42,7 @@ enum class Change {
   kRowsAboutToReset,  // list view: all rows are about to be deleted
   kRowsReset,
   kCell,  // list view: `row`, `column`
+  kSeries,  // chart: categories or series replaced
 };
 
 struct Geometry {
@@ -183,9 +185,37 @@ class TabControl : public Control {
   std::vector<std::string> pages;
   int current() const { return current_; }
   void SetCurrent(int page);
+  // The user picks a page: SetCurrent, then on_choose.
+  void Choose(int page);
+  std::function<void()> on_choose;
 
  private:
   int current_ = 0;
+};
+
+// A chart over named categories (hours, days): bar series share the left
+// axis, line series the right one, so counts of different sizes can stand
+// side by side. The text is the chart's title.
+class Chart : public Control {
+ public:
+  enum class Style { kBars, kLine };
+  struct Series {
+    std::string name;
+    Style style = Style::kBars;
+    std::vector<double> values;  // one per category
+  };
+  explicit Chart(std::string name) : Control(ControlKind::kChart, std::move(name)) {}
+  // Every how many categories a name is shown under the axis (the last
+  // one always is): a month of days does not fit a name under each.
+  int label_step = 1;
+  const std::vector<std::string>& categories() const { return categories_; }
+  const std::vector<Series>& series() const { return series_; }
+  // Replaces what the chart shows, in one change.
+  void SetData(std::vector<std::string> categories, std::vector<Series> series);
+
+ private:
+  std::vector<std::string> categories_;
+  std::vector<Series> series_;
 };
 
 // A report-view list with a heading row. Rows may be kept newest-first at

@@ -4,6 +4,8 @@
 // back as input.
 #include "platform/qt/control_widgets.h"
 
+#include "platform/qt/chart_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -215,9 +217,11 @@ QTabWidget* CreateTabWidget(WidgetHost& view, platform::TabControl& tab, QWidget
   widget->setCurrentIndex(tab.current());
   QObject::connect(widget, &QTabWidget::currentChanged, widget, [&view, &tab](int page) {
     // A model write arrives here too and finds the page already current.
-    if (view.live() && page >= 0) tab.SetCurrent(page);
+    // Only the user's choice arrives here: model writes are blocked below.
+    if (view.live() && page >= 0) tab.Choose(page);
   });
   BindControl(view, tab, widget, [widget, &tab](Change change, int, int) {
+    const QSignalBlocker blocker(widget);
     if (change == Change::kCurrent) widget->setCurrentIndex(tab.current());
   });
   return widget;
@@ -239,6 +243,8 @@ QWidget* CreateControlWidget(WidgetHost& view, Control& control, QWidget* parent
       return CreatePictureBox(view, static_cast<platform::PictureBox&>(control), parent);
     case platform::ControlKind::kGroupBox:
       return CreateGroupBox(view, static_cast<platform::GroupBox&>(control), parent);
+    case platform::ControlKind::kChart:
+      return CreateChartWidget(static_cast<platform::Chart&>(control), view, parent);
     case platform::ControlKind::kListView:
     case platform::ControlKind::kTabControl:
       break;  // their own makers: CreateListWidget, CreateTabWidget
