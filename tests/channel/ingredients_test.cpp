@@ -187,6 +187,20 @@ TEST_F(IngredientsTest, BuyWindowProposesChecksCropsAndBuys) {
   EXPECT_EQ(restaurant_->State().coin, 12345 - 52 - 120 - 116);
 }
 
+TEST_F(IngredientsTest, LaterFarmCropReplyWithoutCropsLeavesTheCropBoxOn) {
+  SignIn();
+  // Row 0 is dish 3, which has crops: the box comes on at the opening.
+  // The crops are gone by the next 获取可购买数: the box stays on.
+  WithBuyWindow(0, [&](restaurant::BuyIngredientsWindow& w) {
+    ASSERT_TRUE(w.选择框1.checked());
+    restaurant_->Update([](RestaurantState& s) { s.farm_crops.clear(); });
+    w.农场作物1.Click();
+    EXPECT_EQ(world_.log().Requests(RequestKind::k农场作物).size(), 2u);
+    EXPECT_TRUE(w.选择框1.enabled());
+    EXPECT_TRUE(w.选择框1.checked());
+  });
+}
+
 TEST_F(IngredientsTest, TopUpLogNamesTheDishItsRequestToppedUp) {
   restaurant_->Update([](RestaurantState& s) { s.dishes = {{{3, 120}, {5, 80}, {7, 300}}}; });
   SignIn();
