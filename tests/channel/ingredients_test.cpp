@@ -43,7 +43,8 @@ class IngredientsTest : public test_support::SessionTest {
     state.recipes = {3, 5, 7};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) { ++refreshed_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&,
+                                                 const restaurant::TopUpChain&) { ++refreshed_; };
   }
 
   void Refresh() {
