@@ -130,14 +130,13 @@ TEST(CookieScopeTest, TheWorkersCopyFromADeeperFolderKeepsTheSameRules) {
       {"a domain the host is not in", "a.game.localhost", "k=5; Domain=other.localhost",
        "other.localhost", ""},
       {"IP host, another address", "127.0.0.1", "k=6; Domain=0.0.1", "127.0.0.1", ""},
-      {"its own path stays its own", "a.game.localhost", "k=7; Path=/deep", "a.game.localhost",
-       ""},
+      {"its own path stays its own", "a.game.localhost", "k=7; Path=/deep", "a.game.localhost", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HttpClient client;
-    ASSERT_EQ(client.FetchOnWorker("http://" + server.host(c.from) + "/deep/plant?c=" +
-                                   Escaped(c.cookie)),
+    ASSERT_EQ(client.FetchOnWorker("http://" + server.host(c.from) +
+                                   "/deep/plant?c=" + Escaped(c.cookie)),
               "planted");
     EXPECT_EQ(client.GetCookieValue(server.host(c.to), "k"), c.value);
   }
