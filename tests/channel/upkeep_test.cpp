@@ -190,8 +190,8 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
   });
   shell::MainWindow& w = game_->window;
   protocol::RequestChannel& dismissal = game_->channels.解除;
-  auto handle = std::move(dismissal.on_reply);
-  dismissal.on_reply = [&w, handle](auto&&... reply) {
+  auto handle = std::move(dismissal.on_reply_in_context);
+  dismissal.on_reply_in_context = [&w, handle](auto&&... reply) {
     handle(reply...);
     platform::ListView& staff = w.超级列表框2;
     std::vector<std::string> first;
