@@ -426,7 +426,8 @@ TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnother
   // A start of the same channel nested in the first reply's data wait (a
   // 1 ms timer meets it: the complete reply is in the buffer, nothing
   // handed over yet) builds a request, and a context, of its own; the
-  // first reply is still handed the first context.
+  // first reply is still handed the first context. A busy machine may keep
+  // the timer from meeting the wait: the request is then made again.
   auto& qzone = (*client_)[ChannelId::刷好友2];
   int built = 0;
   std::vector<int> handed;
@@ -445,8 +446,12 @@ TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnother
     nested = true;
     qzone.StartRequest();
   });
-  qzone.StartRequest();
-  EXPECT_TRUE(platform::PumpUntil([&] { return handed.size() >= 2; }, 20000));
+  for (int tries = 0; tries < 5 && !nested; ++tries) {
+    built = 0;
+    handed.clear();
+    qzone.StartRequest();
+    platform::PumpUntil([&] { return handed.size() >= (nested ? 2u : 1u); }, 20000);
+  }
   platform::Loop().StopTimer(timer);
   ASSERT_TRUE(nested) << "the timer never met the data wait";
   EXPECT_EQ(built, 2);
