@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/heap.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "protocol/packet_frame.h"
@@ -168,11 +169,16 @@ void RequestChannel::ReceiveChunk() {
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
-  const std::string json = CutJson(buffer);
+  std::string json = CutJson(buffer);
   const std::any context = TakeContext(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
   HandOver(json, context);
+  // The reply has been parsed and shown: its parse peak goes back to the
+  // system (a large friend list's JSON tree is many times the reply).
+  const std::size_t reply_bytes = json.size();
+  std::string().swap(json);
+  platform::GiveBackAfterReply(reply_bytes);
 }
 
 }  // namespace protocol

@@ -63,6 +63,8 @@ OwnRestaurantReply ParseOwnRestaurantReply(std::string_view json_text, int64_t n
   const json::Document figures("[" + platform::ReplaceAll(json::MemberText(r, "sf"), "~", "") +
                                "]");
   out.least_ingredient = json::ElementText(figures.root(), 2);
+  out.holds_top_up_figures = tn != nullptr && json::IsNumber(tn) && out.dishes.has_value() &&
+                             json::Element(figures.root(), 2) != nullptr;
 
   out.staff = StaffRows(json::MemberJsonText(r, "epl"), now);
   out.garbage = json::MemberText(r, "ru");
