@@ -23,8 +23,8 @@ std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
   if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
     return facts.program_folder;
   }
-  const std::string data = platform::UserFolderFrom(platform::UserFolderKind::kData,
-                                                    facts.xdg_data_home, facts.home);
+  const std::string data =
+      platform::UserFolderFrom(platform::UserFolderKind::kData, facts.xdg_data_home, facts.home);
   return data.empty() ? "." : data;
 }
 

@@ -29,8 +29,7 @@ BaseDirectory BaseOf(UserFolderKind kind) {
 
 }  // namespace
 
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value,
-                           std::string_view home) {
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home) {
   if (xdg_value.starts_with('/')) return std::string(xdg_value) + kProgramFolder;
   if (home.starts_with('/')) return std::string(home) + BaseOf(kind).under_home + kProgramFolder;
   return "";

@@ -18,8 +18,7 @@ enum class UserFolderKind {
 
 // "<base>/ladlewise" for the values given (an empty one: the variable is
 // not set); "" when neither the variable nor the home folder is absolute.
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value,
-                           std::string_view home);
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home);
 
 // The same from this process's environment.
 std::string UserFolder(UserFolderKind kind);

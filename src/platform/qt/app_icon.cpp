@@ -15,9 +15,20 @@ namespace {
 // After the first window is up: the set-up's waits run the timer.
 constexpr int kThemeIconDelayMs = 500;
 
+// The icon every window takes. Held on the heap and let go when the
+// application goes, not kept in a static: that would be destroyed only after
+// the application, whose icon engine (the SVG plugin) made it.
+QIcon* current_icon = nullptr;
+
 QIcon& CurrentIcon() {
-  static QIcon icon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg"));
-  return icon;
+  if (current_icon == nullptr) {
+    current_icon = new QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg"));
+    qAddPostRoutine([] {
+      delete current_icon;
+      current_icon = nullptr;
+    });
+  }
+  return *current_icon;
 }
 
 // The installed theme's icon is the one the menu shows; a build tree, or a

@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-
 namespace platform::qt {
 
 using platform::Change;
@@ -57,7 +56,6 @@ class ClickFilter : public QObject {
   std::function<void()> on_click_;
   std::function<void()> on_press_;
 };
-
 
 QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
   auto* widget = new QLabel(parent);
