@@ -16,10 +16,21 @@ Application::Application(shell::Settings settings, ApplicationHooks hooks, web::
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
+  login_window_ = std::make_unique<login::LoginWindow>();
+  login_window_->on_destroyed = [this] { WindowGone(); };
+  if (hooks_.window_created) hooks_.window_created(*login_window_);
+  // The hand-over needs the main window, which the set-up makes last; the
+  // set-up's waits handle clicks, so "登陆" stays off until then.
+  login_window_->按钮1.SetEnabled(false);
+  login_window_->Show();
+  // The window goes up before the key file is read and use.edb opened: one
+  // pass of the pending events maps and paints it. The user has had no
+  // chance to act on it yet, so nothing is missed before the bindings.
+  if (platform::HasEventLoop()) platform::Loop().ProcessPending();
+
   protector_ = std::make_unique<platform::SecretProtector>(hooks_.key_folder);
   accounts_ = std::make_unique<login::SavedAccounts>(login::SavedAccountsFolder(settings_.data_dir),
                                                      *protector_);
-  login_window_ = std::make_unique<login::LoginWindow>();
   login_flow_ = std::make_unique<login::LoginFlow>(*login_window_, http_, settings_, *accounts_,
                                                    MakeHandOver());
   // Closing the login window before a login ends the program: the main
@@ -27,12 +38,6 @@ void Application::Start() {
   login::BindLoginWindow(*login_window_, *login_flow_, *accounts_, [this] {
     if (game_) game_->window.Destroy();
   });
-  login_window_->on_destroyed = [this] { WindowGone(); };
-  if (hooks_.window_created) hooks_.window_created(*login_window_);
-  // The hand-over needs the main window, which the set-up makes last; the
-  // set-up's waits handle clicks, so "登陆" stays off until then.
-  login_window_->按钮1.SetEnabled(false);
-  login_window_->Show();
   SetUpLoginWindow();
 }
 

@@ -21,8 +21,24 @@ int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
 
   std::vector<std::unique_ptr<platform::qt::RenderedWindow>> renderings;
   ApplicationHooks hooks;
+  // A window is rendered when it first shows. The main window is made
+  // hidden while the login window is up, and its hundred widgets and their
+  // tables need not take memory and time from the login window: the model
+  // holds every state they would show, and the rendering reads it all.
   hooks.window_created = [&renderings](platform::Window& window) {
-    renderings.push_back(platform::qt::Render(window));
+    if (window.visible() || window.destroyed()) {
+      renderings.push_back(platform::qt::Render(window));
+      return;
+    }
+    window.observer = [list = &renderings](platform::Window& shown,
+                                           platform::Window::WindowChange change) {
+      if (change != platform::Window::WindowChange::kVisible || !shown.visible()) return;
+      // Render replaces this observer, and with it this lambda, with the
+      // rendering's own: nothing of the lambda is touched after it.
+      auto* renderings_list = list;
+      std::unique_ptr<platform::qt::RenderedWindow> rendering = platform::qt::Render(shown);
+      renderings_list->push_back(std::move(rendering));
+    };
   };
   hooks.log_out = [&http, host = settings.logout_host] { web::LogOut(http, host); };
   hooks.open_address = login::OpenInBrowser;
