@@ -17,11 +17,15 @@ std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
   if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
     return facts.program_folder;
   }
+  return UserDataFolder(facts, "ladlewise");
+}
+
+std::string UserDataFolder(const AccountsFolderFacts& facts, const std::string& program) {
   // The base directory rules ignore a relative value.
   if (!facts.xdg_data_home.empty() && facts.xdg_data_home.front() == '/') {
-    return facts.xdg_data_home + "/ladlewise";
+    return facts.xdg_data_home + "/" + program;
   }
-  if (!facts.home.empty()) return facts.home + "/.local/share/ladlewise";
+  if (!facts.home.empty()) return facts.home + "/.local/share/" + program;
   return ".";
 }
 

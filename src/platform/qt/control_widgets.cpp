@@ -164,6 +164,9 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
                      if (!view.live()) return;
                      if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
+  QObject::connect(widget->lineEdit(), &QLineEdit::returnPressed, widget, [&view, &box] {
+    if (view.live()) Run(box.on_press_enter);
+  });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     const QSignalBlocker blocker(widget);
     if (change == Change::kItems) FillCombo(widget, box);
@@ -178,20 +181,25 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
-void ShowImage(QLabel* widget, const std::string& bytes) {
+void ShowImage(QLabel* widget, const platform::PictureBox& box) {
+  const std::string& bytes = box.image();
   QPixmap picture;
   if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                              static_cast<uint>(bytes.size()))) {
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {
-    widget->clear();  // nothing, or bytes that are no picture
+    // Nothing, or bytes that are no picture: the text stands in its place.
+    widget->clear();
+    widget->setAlignment(Qt::AlignCenter);
+    widget->setText(ToQt(box.text()));
   }
 }
 
 QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* parent) {
   auto* widget = new QLabel(parent);
-  widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ShowImage(widget, box.image());
+  widget->setWordWrap(true);
+  ShowImage(widget, box);
   new ClickFilter(
       widget,
       [&view, &box] {
@@ -201,7 +209,7 @@ QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* 
         if (view.live()) Run(box.on_press);
       });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
-    if (change == Change::kImage) ShowImage(widget, box.image());
+    if (change == Change::kImage || change == Change::kText) ShowImage(widget, box);
   });
   return widget;
 }

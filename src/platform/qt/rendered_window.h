@@ -14,6 +14,7 @@
 #include "platform/qt/renderer.h"
 
 class QIcon;
+class QTimer;
 class QTabWidget;
 
 namespace platform::qt {
@@ -75,6 +76,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   void ApplyPosition();
   void Centre();
   void OnTrayChange();
+  void WatchTrayHost();
   void SyncPositionFromWidget();
   void Detach();
 
@@ -84,6 +86,10 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   std::map<const platform::TabControl*, QTabWidget*> tabs_;
   std::vector<std::function<void()>> detach_hooks_;
   QPointer<QSystemTrayIcon> tray_icon_;
+  // Polls the notification area while the icon is shown: Qt reports no
+  // change of it.
+  QPointer<QTimer> tray_host_watch_;
+  bool tray_host_seen_ = false;
   bool detached_ = false;
   bool shown_once_ = false;
   bool sync_posted_ = false;
