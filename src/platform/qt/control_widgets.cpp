@@ -4,6 +4,7 @@
 // back as input.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,28 @@ class ClickFilter : public QObject {
  private:
   std::function<void()> on_click_;
   std::function<void()> on_press_;
+};
+
+// Enter or Return pressed in a combo box's edit part, taken there: the combo
+// box hands a key its edit part let through back to it, and the edit part
+// would report the one press twice.
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(QWidget* widget, std::function<void()> on_enter)
+      : QObject(widget), on_enter_(std::move(on_enter)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    on_enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> on_enter_;
 };
 
 // Calls a slot through a copy: a handler may rebind its own slot, and runs
@@ -164,7 +187,7 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
                      if (!view.live()) return;
                      if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
-  QObject::connect(widget->lineEdit(), &QLineEdit::returnPressed, widget, [&view, &box] {
+  new EnterFilter(widget->lineEdit(), [&view, &box] {
     if (view.live()) Run(box.on_press_enter);
   });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
