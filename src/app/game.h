@@ -24,7 +24,7 @@ struct Game {
   shell::MainWindow window;
   shell::OperationsLog log{window.超级列表框4};
   // Needs the event loop (sockets) and the window (buttons, lists).
-  MainChannels channels{session, settings, window};
+  MainChannels channels{session, settings, window, log};
 };
 
 }  // namespace app

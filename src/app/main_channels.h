@@ -7,19 +7,21 @@
 
 #include "protocol/request_channel.h"
 #include "shell/main_window.h"
+#include "shell/operations_log.h"
 #include "shell/session_state.h"
 #include "shell/settings.h"
 
 namespace app {
 
-// The binding every channel shares: endpoint, identity and the texts the
-// site rules read. The caller adds the flag, buffer, button and list.
+// The binding every channel shares: endpoint, identity, the texts the site
+// rules read, and the log line of a refused body. The caller adds the flag,
+// buffer, button and list.
 protocol::ChannelBinding CommonBinding(shell::SessionState& session,
-                                       const shell::Settings& settings);
+                                       const shell::Settings& settings, shell::OperationsLog& log);
 
 struct MainChannels {
   MainChannels(shell::SessionState& session, const shell::Settings& settings,
-               shell::MainWindow& window);
+               shell::MainWindow& window, shell::OperationsLog& log);
 
   protocol::RequestChannel 刷自己;
   protocol::RequestChannel 读好友;

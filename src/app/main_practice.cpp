@@ -15,6 +15,8 @@
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
 #include "login/accounts_folder.h"
+#include "platform/qt/desktop_identity.h"
+#include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
 #include "shell/log_file.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   platform::qt::StopSignals stop_signals;
 
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
+  platform::qt::IdentifyToDesktop("ladlewise-practice", LADLEWISE_DESKTOP_ID);
   shell::Settings settings = shell::Settings::Defaults();
 
   sim::PracticeWorldOptions options;

@@ -40,11 +40,13 @@ struct Operations {
   BuyWindowHost buy_window{game};
 
   staff::TalentMarket market{game.channels.好友市场, game.context()};
-  staff::Arrangement arrangement{game.channels.安排工作, game.context()};
+  staff::StaffAction arrangement{staff::StaffWork::kArrange, game.channels.安排工作,
+                                 game.context()};
   // A successful hire arranges the job chosen with the menu.
   staff::Hiring hiring{game.channels.雇佣好友, game.context(), arrangement};
-  staff::Replenishment replenishment{game.channels.补充, game.context()};
-  staff::Dismissal dismissal{game.channels.解除, game.context()};
+  staff::StaffAction replenishment{staff::StaffWork::kReplenish, game.channels.补充,
+                                   game.context()};
+  staff::StaffAction dismissal{staff::StaffWork::kDismiss, game.channels.解除, game.context()};
 
   // The upkeep after every refresh: the own restaurant's cleanings, the
   // top-up, the staff.

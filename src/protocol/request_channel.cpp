@@ -6,10 +6,6 @@
 
 namespace protocol {
 
-namespace {
-constexpr std::string_view kEndMarker("}\x05\x06", 3);
-}
-
 RequestChannel::RequestChannel(const ChannelTraits& traits, ChannelBinding binding)
     : traits_(traits), binding_(binding) {
   socket_ = platform::Loop().CreateSocket();
@@ -81,10 +77,22 @@ void RequestChannel::StartRequest() {
 
 void RequestChannel::OnConnected() {
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
-    raw_reply_.clear();
+    chunk_decoder_.Reset();
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
   }
   if (!build_body) return;
+  Body body = build_body();
+  if (body.refused()) {
+    // The values the body would carry cannot go out as they are. The start
+    // waiting on this connection sees a flag that is neither "未完成" nor
+    // "完成" and returns without another attempt; the button it disabled
+    // comes back here, since that start returns without touching it.
+    Close();
+    Flag() = kRefused;
+    if (binding_.button) binding_.button->SetEnabled(true);
+    if (binding_.report_refused) binding_.report_refused(traits_.name, body.reason());
+    return;
+  }
   static const std::string kNone;
   const SiteTexts site_texts{
       binding_.friend_site ? *binding_.friend_site : kNone,
@@ -94,7 +102,7 @@ void RequestChannel::OnConnected() {
   input.service = traits_.service;
   input.command = traits_.command;
   input.site = SiteByte(traits_.site, site_texts);
-  input.body = build_body();
+  input.body = body.text();
   input.qq = *binding_.identity.qq;
   input.session_key = *binding_.identity.session_key;
   input.signing_key = *binding_.endpoint.signing_key;
@@ -137,10 +145,8 @@ void RequestChannel::ReceiveChunk() {
   const int attempt = attempts_;
   if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
-  raw_reply_ += WithoutZeroBytes(socket_->Fetch());
   std::string& buffer = *binding_.reply_buffer;
-  buffer = platform::Utf8ToGbk(raw_reply_);
-  if (buffer.find(kEndMarker) == std::string::npos) return;
+  if (!AccumulateChunk(chunk_decoder_, socket_->Fetch(), buffer)) return;
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.

@@ -17,6 +17,7 @@
 
 #include "platform/controls.h"
 #include "platform/socket.h"
+#include "protocol/body_writer.h"
 #include "protocol/channel_traits.h"
 #include "protocol/reply_text.h"
 
@@ -24,6 +25,8 @@ namespace protocol {
 
 inline constexpr const char* kPending = "未完成";
 inline constexpr const char* kDone = "完成";
+// The flag of a start whose body was refused: it ends that start.
+inline constexpr const char* kRefused = "未发送";
 
 // Where a channel connects and who its frames speak for. The texts are read
 // when each frame is built, so they may change between requests.
@@ -48,6 +51,9 @@ struct ChannelBinding {
   const std::string* friend_site = nullptr;  // 类型: read by site rules
   Endpoint endpoint;
   Identity identity;
+  // Told once for every body the owner refused (the channel's name, which
+  // member and why); nothing was sent. May be empty.
+  std::function<void(const char* channel, const std::string& reason)> report_refused;
 };
 
 class RequestChannel {
@@ -62,8 +68,10 @@ class RequestChannel {
   const ChannelBinding& binding() const { return binding_; }
 
   // The owning operation's request body (compact JSON), computed when the
-  // connection is up. Without it nothing is sent.
-  std::function<std::string()> build_body;
+  // connection is up. Without it nothing is sent. A refused body sends
+  // nothing either and ends the start it belongs to: retrying would only
+  // build the same refusal again.
+  std::function<Body()> build_body;
   // The owning operation's parser: the decoded reply text for a single
   // channel, the JSON text (CutJson of the whole reply) for an accumulating
   // one. Always the reply of the connection that completed, even when a
@@ -106,10 +114,9 @@ class RequestChannel {
   // The last attempt whose reply was handed over: later bytes of it
   // (arriving during the data wait) are not a second reply.
   int handled_attempt_ = 0;
-  // Raw reply bytes of an accumulating channel so far. The whole reply is
-  // decoded again at every chunk, so a character split across two chunks is
-  // not lost.
-  std::string raw_reply_;
+  // An accumulating channel decodes each chunk once, as it arrives; a
+  // character split between two chunks waits here for its other half.
+  ChunkDecoder chunk_decoder_;
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;

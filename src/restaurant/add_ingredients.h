@@ -35,8 +35,10 @@ class AddIngredients {
   void Start();
 
   // {"uin":"<QQ>","nf":0,"n":N,"id":1,"did":<待添加ID>,"pos":0}, read when
-  // the connection is up.
-  static std::string RequestBody(const shell::SessionState& session);
+  // the connection is up. Refused when ChooseTopUp would not top up now:
+  // a refresh nested in the start's pauses may have changed the slot since
+  // Start looked.
+  static protocol::Body RequestBody(const shell::SessionState& session);
   void Show(bool succeeded);
 
  private:

@@ -40,7 +40,7 @@ class OwnRefresh {
   AutomaticActions automatic_actions;
 
   // {"id":1,"cid":1,"qq":"<own QQ>"}, the QQ text byte for byte.
-  static std::string RequestBody(const shell::SessionState& session);
+  static protocol::Body RequestBody(const shell::SessionState& session);
   // Writes a parsed reply into the session, the window and the log, then
   // runs the upkeep.
   void Show(const OwnRestaurantReply& reply);

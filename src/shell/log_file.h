@@ -41,8 +41,9 @@ class LogFile {
   // The folder of the account's files; empty before SetAccount.
   std::string AccountFolder() const;
 
-  // "$XDG_STATE_HOME/<program>/log", else
-  // "$HOME/.local/state/<program>/log"; empty when neither variable is set.
+  // "log" in the user's state folder of `program` (platform::UserFolder:
+  // "$XDG_STATE_HOME/<program>", else "$HOME/.local/state/<program>");
+  // empty when there is none.
   static std::string DefaultFolder(const std::string& program = "ladlewise");
   // The folder name of an account: the digits of its QQ number. Anything
   // else the login box may have held never reaches the path.

@@ -78,11 +78,11 @@ CookieAttributes ParseAttributes(std::string_view attributes) {
   bool has_max_age = false;
   for (const std::string& piece : platform::Split(attributes, ";")) {
     const std::size_t eq = piece.find('=');
-    const std::string key = AsciiLower(platform::TrimBlanks(piece.substr(0, eq)));
+    const std::string key = platform::AsciiLower(platform::TrimBlanks(piece.substr(0, eq)));
     const std::string value =
         eq == std::string::npos ? "" : platform::TrimBlanks(piece.substr(eq + 1));
     if (key == "domain") {
-      parsed.domain = AsciiLower(value.starts_with('.') ? value.substr(1) : value);
+      parsed.domain = platform::AsciiLower(value.starts_with('.') ? value.substr(1) : value);
     } else if (key == "path") {
       if (value.starts_with('/')) parsed.path = value;
     } else if (key == "max-age") {
@@ -141,7 +141,7 @@ void CookieStore::Store(std::string_view host, std::string_view name, std::strin
   const std::string value = platform::TrimBlanks(data.substr(0, semicolon));
   const CookieAttributes attributes = ParseAttributes(
       semicolon == std::string_view::npos ? std::string_view() : data.substr(semicolon + 1));
-  const std::string lower_host = AsciiLower(host);
+  const std::string lower_host = platform::AsciiLower(host);
   const std::optional<std::string> domain = CookieDomain(lower_host, attributes.domain);
   if (!domain) return;
 
@@ -170,7 +170,7 @@ std::string CookieStore::CookieText(std::string_view host) {
   Attach(easy.get());
   curl_slist* lines = nullptr;
   if (curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &lines) != CURLE_OK) return "";
-  const std::string lower_host = AsciiLower(host);
+  const std::string lower_host = platform::AsciiLower(host);
   const bool ip_host = IsIpAddress(lower_host);
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   std::string text;
@@ -180,7 +180,7 @@ std::string CookieStore::CookieText(std::string_view host) {
     if (line.starts_with("#HttpOnly_")) line.remove_prefix(10);
     const std::vector<std::string> fields = platform::Split(line, "\t");
     if (fields.size() < 6) continue;
-    std::string domain = AsciiLower(fields[0]);
+    std::string domain = platform::AsciiLower(fields[0]);
     if (domain.starts_with('.')) domain.erase(0, 1);
     const bool tail_match = fields[1] == "TRUE";
     // "http://host" asks for the path "/": a cookie kept for a deeper path

@@ -22,7 +22,7 @@ std::string Inline(CookieStore& store, const std::string& url, const std::string
   if (response_headers) response_headers->clear();
   TransferRequest request;
   request.url = SplitUrl(url);
-  request.post = EqualsNoCase(method, "POST");
+  request.post = platform::EqualsNoCase(method, "POST");
   request.proxy = proxy;
   if (request.post) request.body = platform::ToGbkBytes(body);
   request.header_text =

@@ -76,10 +76,10 @@ void Work(WorkerShare& share) {
   items.clear();
 
   request.url = SplitUrl(url);
-  if (method.empty() || EqualsNoCase(method, "GET")) {
+  if (method.empty() || platform::EqualsNoCase(method, "GET")) {
     request.post = false;
     request.body.clear();
-  } else if (EqualsNoCase(method, "POST")) {
+  } else if (platform::EqualsNoCase(method, "POST")) {
     request.post = true;
   } else {
     return;  // nothing is sent for any other method

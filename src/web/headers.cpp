@@ -1,11 +1,13 @@
 #include "web/url_parts.h"
 
+#include "platform/text.h"
+
 namespace web {
 
 std::string CompleteHeaders(std::string_view headers, std::string_view url, bool is_post,
                             std::size_t body_length, FetchForm form) {
   const auto lacks = [headers](std::string_view name) {
-    return FindNoCase(headers, name) == std::string_view::npos;
+    return platform::FindNoCase(headers, name) == std::string_view::npos;
   };
   std::string completed(headers);
   if (lacks("Accept: ")) {

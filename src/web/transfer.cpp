@@ -93,7 +93,7 @@ int OnConnected(void* user, char*, char*, int, int) {
 
 bool HasHeaderNamed(const std::vector<std::string>& lines, std::string_view name) {
   return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
-    return line.size() >= name.size() && EqualsNoCase(line.substr(0, name.size()), name);
+    return platform::StartsWithNoCase(line, name);
   });
 }
 

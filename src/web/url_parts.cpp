@@ -7,34 +7,13 @@
 
 namespace web {
 
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) {
-  if (from > text.size()) return std::string_view::npos;
-  return AsciiLower(text).find(AsciiLower(what), from);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
-}
-
 namespace {
 constexpr std::string_view kHttp = "http://";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
 }  // namespace
 
 UrlParts SplitUrl(std::string_view url) {
   UrlParts parts;
-  const std::size_t host_start = StartsWithNoCase(url, kHttp) ? kHttp.size() : 0;
+  const std::size_t host_start = platform::StartsWithNoCase(url, kHttp) ? kHttp.size() : 0;
   const std::size_t slash = url.find('/', host_start);
   std::string_view host_text = url.substr(
       host_start, slash == std::string_view::npos ? std::string_view::npos : slash - host_start);
@@ -46,20 +25,20 @@ UrlParts SplitUrl(std::string_view url) {
     parts.port = (port < 0 || port > 65535) ? 0 : static_cast<int>(port);
     host_text = host_text.substr(0, colon);
   }
-  parts.host = AsciiLower(host_text);
+  parts.host = platform::AsciiLower(host_text);
   parts.object = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
   return parts;
 }
 
 std::string CookieHost(std::string_view host) {
-  if (StartsWithNoCase(host, "http://")) {
+  if (platform::StartsWithNoCase(host, "http://")) {
     host.remove_prefix(7);
-  } else if (StartsWithNoCase(host, "https://")) {
+  } else if (platform::StartsWithNoCase(host, "https://")) {
     host.remove_prefix(8);
   }
   host = host.substr(0, host.find('/'));
   host = host.substr(0, host.find(':'));
-  return AsciiLower(host);
+  return platform::AsciiLower(host);
 }
 
 }  // namespace web

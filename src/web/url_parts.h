@@ -42,9 +42,4 @@ std::string CompleteHeaders(std::string_view headers, std::string_view url, bool
 // text; a name that no cookie has gives "".
 std::string CookieValue(std::string_view cookie_text, std::string_view name);
 
-// Case-insensitive (ASCII) helpers shared by the client's files.
-std::string AsciiLower(std::string_view text);
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 }  // namespace web

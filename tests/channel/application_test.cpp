@@ -100,6 +100,7 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsARefreshThatKeepsRetrying) {
   };
   guard.SetPeriod(60000);
 
+  game.session.我的求求 = "123456789";  // as after a login: a body that can go out
   game.window.按钮2.Click();
 
   EXPECT_TRUE(game.window.destroyed());

@@ -17,6 +17,7 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
+#include "support/refusal_guard.h"
 #include "support/time_scale.h"
 
 namespace {
@@ -56,7 +57,7 @@ class AutoRunTest : public testing::Test {
   ~AutoRunTest() override {
     w().时钟1.SetPeriod(0);
     w().时钟2.SetPeriod(0);
-    test_support::ExpectNoViolations(world_);
+    refusals_.Check();
   }
 
   shell::MainWindow& w() { return game_->window; }
@@ -103,6 +104,10 @@ class AutoRunTest : public testing::Test {
   std::vector<bool> friends_button_seen_;
   std::function<void()> on_visit;
   int base_lines_ = 0;
+  test_support::RefusalGuard refusals_{world_, [this] {
+                                         if (game_) game_->channels.EndAll();
+                                         if (ops_) ops_->End();
+                                       }};
 };
 
 TEST_F(AutoRunTest, StartScansEveryFriendInsideTheClickThenSchedulesTheNext) {

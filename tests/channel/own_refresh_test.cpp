@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
+#include "support/refusal_guard.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class OwnRefreshTest : public testing::Test {
 
   void TearDown() override {
     // Every frame the client sent passed the practice world's checker.
-    test_support::ExpectNoViolations(world_);
+    refusals_.Check();
     platform::SetTimeScale(1);
   }
 
@@ -169,6 +170,10 @@ class OwnRefreshTest : public testing::Test {
   std::unique_ptr<app::Operations> ops_;
   int handled_ = 0;
   std::string garbage_;
+  test_support::RefusalGuard refusals_{world_, [this] {
+                                         if (game_) game_->channels.EndAll();
+                                         if (ops_) ops_->End();
+                                       }};
 };
 
 TEST_F(OwnRefreshTest, ShowsTheReplyAndKeepsWhatItMustKeep) {

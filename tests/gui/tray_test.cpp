@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -62,6 +64,13 @@ TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
   EXPECT_TRUE(icon()->toolTip().startsWith(QStringLiteral("Ladlewise\r\n登录QQ号：")));
   EXPECT_FALSE(icon()->icon().isNull());
   EXPECT_EQ(IconCount(), 1);
+  // The tray and the window show the menu's SVG (its red tile at the top),
+  // not an icon of their own.
+  for (const QIcon& shown : {icon()->icon(), top()->windowIcon()}) {
+    const QImage picture = shown.pixmap(64).toImage();
+    ASSERT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.pixelColor(32, 12).name(), QStringLiteral("#c0392b"));
+  }
 }
 
 TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {
