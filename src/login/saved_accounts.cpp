@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <string>
 #include <filesystem>
+#include <string>
 
 #include "login/accounts_folder.h"
 #include "platform/text.h"

@@ -27,8 +27,8 @@ BaseDirectory BaseOf(UserFolderKind kind) {
 
 }  // namespace
 
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value,
-                           std::string_view home, std::string_view program) {
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home,
+                           std::string_view program) {
   const std::string folder = "/" + std::string(program);
   if (xdg_value.starts_with('/')) return std::string(xdg_value) + folder;
   if (home.starts_with('/')) return std::string(home) + BaseOf(kind).under_home + folder;

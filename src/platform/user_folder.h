@@ -19,8 +19,8 @@ enum class UserFolderKind {
 // "<base>/<program>" for the values given (an empty one: the variable is
 // not set); "" when neither the variable nor the home folder is absolute.
 // Practice mode keeps its own folders under another program name.
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value,
-                           std::string_view home, std::string_view program = "ladlewise");
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home,
+                           std::string_view program = "ladlewise");
 
 // The same from this process's environment.
 std::string UserFolder(UserFolderKind kind, std::string_view program = "ladlewise");

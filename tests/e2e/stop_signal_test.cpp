@@ -126,11 +126,11 @@ int RunInOwnNetwork(const std::string& test, const std::string& output) {
   return WEXITSTATUS(status);
 }
 
-TEST(StopSignalTest, SigtermEndsLadlewiseWithOneLogout) {
+TEST(StopSignalTest, StopSignalsEndLadlewiseWithOneLogout) {
   if (std::getenv(kInOwnNetwork) == nullptr) {
     test_support::TempDir temp;
     const std::string output = temp / "inner.out";
-    const int code = RunInOwnNetwork("StopSignalTest.SigtermEndsLadlewiseWithOneLogout", output);
+    const int code = RunInOwnNetwork("StopSignalTest.StopSignalsEndLadlewiseWithOneLogout", output);
     if (code == kNoNamespace) GTEST_SKIP() << "this machine gives no user and network namespace";
     EXPECT_EQ(code, 0) << test_support::ReadFile(output);
     return;
@@ -138,8 +138,8 @@ TEST(StopSignalTest, SigtermEndsLadlewiseWithOneLogout) {
 
   // In the namespace: the practice world on the program's own ports.
   const shell::Settings defaults = shell::Settings::Defaults();
-  for (const std::string& host : {defaults.logout_host, defaults.login_service_host,
-                                  defaults.update_host}) {
+  for (const std::string& host :
+       {defaults.logout_host, defaults.login_service_host, defaults.update_host}) {
     if (host != "127.0.0.1" && host != "127.0.0.1:80") {
       GTEST_SKIP() << "this build's hosts are not the loopback's port 80: " << host;
     }
@@ -157,25 +157,31 @@ TEST(StopSignalTest, SigtermEndsLadlewiseWithOneLogout) {
   std::error_code error;
   std::filesystem::create_hard_link(BinDir() + "/src/app/ladlewise", program, error);
   if (error) std::filesystem::copy_file(BinDir() + "/src/app/ladlewise", program);
-  Child ladlewise({program},
-                  {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + temp.path(),
-                   "XDG_DATA_HOME=" + (temp / "data"), "XDG_STATE_HOME=" + (temp / "state")},
-                  temp / "ladlewise.err");
-  ASSERT_TRUE(ladlewise.started());
-  // The set-up loads a captcha, asks for the version, then makes the main
-  // window: the login window then waits for the user.
-  const auto deadline = Clock::now() + 20s;
-  while (world.login().version_requests() == 0 && Clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  ASSERT_EQ(world.login().version_requests(), 1) << ladlewise.Stderr();
-  EXPECT_EQ(world.login().captcha_requests(), 1);
-  std::this_thread::sleep_for(1000ms);
-  EXPECT_EQ(world.login().logout_requests(), 0);
+  for (const int stop : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(stop));
+    const int versions = world.login().version_requests();
+    const int captchas = world.login().captcha_requests();
+    const int logouts = world.login().logout_requests();
+    Child ladlewise({program},
+                    {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + temp.path(),
+                     "XDG_DATA_HOME=" + (temp / "data"), "XDG_STATE_HOME=" + (temp / "state")},
+                    temp / "ladlewise.err");
+    ASSERT_TRUE(ladlewise.started());
+    // The set-up loads a captcha, asks for the version, then makes the main
+    // window: the login window then waits for the user.
+    const auto deadline = Clock::now() + 20s;
+    while (world.login().version_requests() == versions && Clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(world.login().version_requests(), versions + 1) << ladlewise.Stderr();
+    EXPECT_EQ(world.login().captcha_requests(), captchas + 1);
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(world.login().logout_requests(), logouts);
 
-  ladlewise.Signal(SIGTERM);
-  EXPECT_EQ(ladlewise.Wait(20s), std::optional<int>(0)) << ladlewise.Stderr();
-  EXPECT_EQ(world.login().logout_requests(), 1);
+    ladlewise.Signal(stop);
+    EXPECT_EQ(ladlewise.Wait(20s), std::optional<int>(0)) << ladlewise.Stderr();
+    EXPECT_EQ(world.login().logout_requests(), logouts + 1);
+  }
   EXPECT_EQ(world.log().ViolationCount(), 0u);
 }
 

@@ -79,11 +79,9 @@ void Play(app::Application& app, const InstanceArgs& args) {
 
   shell::MainWindow& w = app.game().window;
   const shell::OperationsLog& log = app.game().log;
-  ASSERT_TRUE(Until([&] {
-    return Lines(log, "共刷新出校友好友") == 1 && Lines(log, "共刷新出空间好友") == 1;
-  }));
+  ASSERT_TRUE(Until(
+      [&] { return Lines(log, "共刷新出校友好友") == 1 && Lines(log, "共刷新出空间好友") == 1; }));
   // Both start the automatic mode together: the test closes the instances'
-  // stdin once both have signed in.
   // stdin once both have signed in. Its end is no event of the loop: it is
   // looked at between short waits.
   const auto started_waiting = std::chrono::steady_clock::now();
@@ -181,11 +179,11 @@ TEST(TwoAccountsTest, SideBySideEachKeepsItsOwnLogAndBothSavesSurvive) {
                              std::to_string(game_port) + " " + (temp / "data") + " " +
                              (temp / (a.qq + ".window"));
     instances.push_back(std::make_unique<Child>(
-        std::vector<std::string>{self,
-                                 "--gtest_filter=TwoAccountsTest.SideBySideEachKeepsItsOwnLogAndBothSavesSurvive"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (temp / "config"),
-                                 "XDG_STATE_HOME=" + (temp / "state"),
-                                 std::string(kInstance) + "=" + args},
+        std::vector<std::string>{
+            self, "--gtest_filter=TwoAccountsTest.SideBySideEachKeepsItsOwnLogAndBothSavesSurvive"},
+        std::vector<std::string>{
+            "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (temp / "config"),
+            "XDG_STATE_HOME=" + (temp / "state"), std::string(kInstance) + "=" + args},
         temp / (a.qq + ".err")));
     Child& instance = *instances.back();
     ASSERT_TRUE(instance.started());
@@ -204,8 +202,7 @@ TEST(TwoAccountsTest, SideBySideEachKeepsItsOwnLogAndBothSavesSurvive) {
     for (std::optional<std::string> line; (line = instances[i]->ReadLine(100ms));) {
       output += *line + "\n";
     }
-    EXPECT_EQ(instances[i]->Wait(120s), std::optional<int>(0))
-        << output << instances[i]->Stderr();
+    EXPECT_EQ(instances[i]->Wait(120s), std::optional<int>(0)) << output << instances[i]->Stderr();
   }
 
   // Each account's daily file holds exactly its own window's lines, in

@@ -83,9 +83,8 @@ TEST(PracticeWorld, TheSecondPlayerIsCheckedAndAnsweredAsItself) {
     parts.body = R"({"id":1,"cid":1,"qq":")" + body_qq + R"("})";
     sim_test::Client game(world.game_port());
     game.Send(sim_test::BuildFrame(parts));
-    return sim_test::Join(game.Read(wait, [](const std::string& s) {
-      return s.ends_with("}\x05\x06");
-    }));
+    return sim_test::Join(
+        game.Read(wait, [](const std::string& s) { return s.ends_with("}\x05\x06"); }));
   };
   EXPECT_TRUE(send(kSecondPlayerQq, "@SecondKey", second).ends_with("}\x05\x06"));
   EXPECT_EQ(world.log().RequestCount(), 1u);

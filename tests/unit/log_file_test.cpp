@@ -136,9 +136,9 @@ TEST(LogFile, OnlyTheDigitsOfTheNumberNameItsFolder) {
     const char* qq;
     const char* folder;
   };
-  for (const Case& c : {Case{"123456789", "123456789"}, Case{"  42 ", "42"},
-                        Case{"../../etc", "no-account"}, Case{"12/../34", "1234"},
-                        Case{"", "no-account"}, Case{"我的", "no-account"}}) {
+  for (const Case& c :
+       {Case{"123456789", "123456789"}, Case{"  42 ", "42"}, Case{"../../etc", "no-account"},
+        Case{"12/../34", "1234"}, Case{"", "no-account"}, Case{"我的", "no-account"}}) {
     SCOPED_TRACE(c.qq);
     EXPECT_EQ(LogFile::AccountName(c.qq), c.folder);
   }

@@ -81,7 +81,6 @@ class EnterFilter : public QObject {
   std::function<void()> on_enter_;
 };
 
-
 QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
   auto* widget = new QLabel(parent);
   widget->setTextFormat(Qt::PlainText);  // captions are never markup

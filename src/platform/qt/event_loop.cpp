@@ -135,8 +135,7 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     // language. Without the translations installed they stay English.
     auto texts = std::make_unique<QTranslator>();
     if (texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                    QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       QCoreApplication::installTranslator(texts.get());
       impl_->qt_texts = std::move(texts);
     }
