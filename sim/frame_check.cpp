@@ -173,8 +173,8 @@ std::string MatchBody(const RequestInfo& info, const std::vector<BodyField>& fie
     }
     const BodyField& got = fields[i];
     if (got.key != want.name) {
-      return "key " + std::to_string(i + 1) + " is \"" + PrintableBytes(got.key) + "\", expected \"" +
-             want.name + "\"";
+      return "key " + std::to_string(i + 1) + " is \"" + PrintableBytes(got.key) +
+             "\", expected \"" + want.name + "\"";
     }
     if (got.type != want.type) {
       return "\"" + got.key + "\" is " + TypeName(got.type) + ", expected " + TypeName(want.type);
@@ -310,8 +310,8 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     if (!mismatches.empty()) mismatches += "; ";
     mismatches += std::string(info.channel) + ": " + why;
   }
-  return fail("body " + PrintableBytes(r.body) + " of " + triple + " fits no request (" + mismatches +
-              ")");
+  return fail("body " + PrintableBytes(r.body) + " of " + triple + " fits no request (" +
+              mismatches + ")");
 }
 
 }  // namespace sim

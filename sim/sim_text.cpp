@@ -63,4 +63,18 @@ std::string JsonObject(const JsonMembers& members) {
   return out + '}';
 }
 
+void ApplyMemberChanges(const MemberChanges& changes, JsonMembers& members) {
+  for (const auto& [key, value] : changes) {
+    auto it = members.begin();
+    while (it != members.end() && it->first != key) ++it;
+    if (!value) {
+      if (it != members.end()) members.erase(it);
+    } else if (it != members.end()) {
+      it->second = *value;
+    } else {
+      members.emplace_back(key, *value);
+    }
+  }
+}
+
 }  // namespace sim

@@ -3,6 +3,8 @@
 // client's platform helpers).
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,5 +34,11 @@ std::string JsonString(const std::string& text);
 // already (a number, or a JsonString).
 using JsonMembers = std::vector<std::pair<std::string, std::string>>;
 std::string JsonObject(const JsonMembers& members);
+
+// A scenario's changes to the members a reply renders: a key with a value
+// replaces that member's value (or adds the member at the end), a key
+// without one removes the member.
+using MemberChanges = std::map<std::string, std::optional<std::string>>;
+void ApplyMemberChanges(const MemberChanges& changes, JsonMembers& members);
 
 }  // namespace sim

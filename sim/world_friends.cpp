@@ -9,8 +9,8 @@
 #include "ladlewise_sim/game_world.h"
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
-#include "value_check.h"
 #include "sim_text.h"
+#include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {
@@ -29,17 +29,7 @@ std::string ListElement(const FriendState& f) {
       {"coin", std::to_string(f.coin)}, {"ts", std::to_string(f.ts)},
       {"es", std::to_string(f.es)},
   };
-  for (const auto& [key, value] : f.list_members) {
-    auto it =
-        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
+  ApplyMemberChanges(f.list_members, members);
   return JsonObject(members);
 }
 
@@ -207,9 +197,9 @@ std::string Friends::VisitReply(World& world, const Request& request) {
   }
   world.SetGarbage(owner, PlacedItems(r.garbage, owner));
   return JsonObject({{"mz", JsonString(r.name)},
-               {"sf", JsonString(r.figures)},
-               {"tn", std::to_string(r.ingredients)},
-               {"ru", JsonString(r.garbage)}});
+                     {"sf", JsonString(r.figures)},
+                     {"tn", std::to_string(r.ingredients)},
+                     {"ru", JsonString(r.garbage)}});
 }
 
 std::string Friends::MealReply(World& world, const Request& request) {

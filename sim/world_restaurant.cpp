@@ -9,29 +9,13 @@
 
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
-#include "value_check.h"
 #include "sim_text.h"
+#include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {
 
 namespace {
-
-// Applies a state's member hooks to the members it renders.
-void ApplyHooks(const RestaurantState& state,
-                std::vector<std::pair<std::string, std::string>>& members) {
-  for (const auto& [key, value] : state.members) {
-    auto it = members.begin();
-    while (it != members.end() && it->first != key) ++it;
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
-}
 
 // Dish ids the game's catalogue knows, for seeded restaurants.
 constexpr int64_t kDishIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  15, 16,
@@ -135,7 +119,7 @@ Members RefreshMembers(const RestaurantState& state, int64_t now) {
       {"epl", JsonString(epl)},
       {"ru", JsonString(state.garbage)},
   };
-  ApplyHooks(state, members);
+  ApplyMemberChanges(state.members, members);
   return members;
 }
 

@@ -76,6 +76,18 @@ BodyWriter& BodyWriter::Number(std::string_view key, int64_t value, NumberRange 
   return Number(key, std::to_string(value), range);
 }
 
+BodyWriter& BodyWriter::Qq(std::string_view key, std::string_view value) {
+  int64_t number = 0;
+  if (ReadWholeNumber(value, number) != nullptr || number < 1 || number > 4294967295) {
+    Refuse(key, "不是QQ号码");
+  }
+  Key(key);
+  text_ += '"';
+  text_ += value;
+  text_ += '"';
+  return *this;
+}
+
 Body BodyWriter::Finish() const {
   if (!reason_.empty()) return Body::Refused(reason_);
   return Body(text_ + "}");

@@ -52,6 +52,10 @@ class BodyWriter {
   // int64 and within `range`.
   BodyWriter& Number(std::string_view key, std::string_view value, NumberRange range = {});
   BodyWriter& Number(std::string_view key, int64_t value, NumberRange range = {});
+  // "key":"value" for a QQ number the body names (a friend, a member of
+  // staff): a whole number written as Number wants it, from 1 to
+  // 4294967295, between quotes.
+  BodyWriter& Qq(std::string_view key, std::string_view value);
 
   // The body so far, closed with "}", or the first member's refusal.
   Body Finish() const;

@@ -1,5 +1,8 @@
 #include "protocol/request_channel.h"
 
+#include <utility>
+
+#include "platform/heap.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "protocol/packet_frame.h"
@@ -32,6 +35,19 @@ void RequestChannel::End() {
   ended_ = true;
   Flag() = kEnded;
   Close();
+}
+
+std::any RequestChannel::TakeContext(int attempt) {
+  if (context_attempt_ != attempt) return {};
+  return std::exchange(context_, std::any());
+}
+
+void RequestChannel::HandOver(const std::string& reply, const std::any& context) {
+  if (on_reply_in_context) {
+    on_reply_in_context(reply, context);
+  } else if (on_reply) {
+    on_reply(reply);
+  }
 }
 
 void RequestChannel::StartRequest() {
@@ -103,6 +119,8 @@ void RequestChannel::OnConnected() {
   input.command = traits_.command;
   input.site = SiteByte(traits_.site, site_texts);
   input.body = body.text();
+  context_ = request_context ? request_context() : std::any();
+  context_attempt_ = attempts_;
   input.qq = *binding_.identity.qq;
   input.session_key = *binding_.identity.session_key;
   input.signing_key = *binding_.endpoint.signing_key;
@@ -130,6 +148,7 @@ void RequestChannel::ReceiveReply() {
   // before the pause: a start of this channel nested in the pause replaces
   // the connection, and with it whatever the old one had received.
   std::string bytes = socket_->Fetch();
+  const std::any context = TakeContext(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   if (attempt == attempts_) {
     bytes += socket_->Fetch();
@@ -138,7 +157,7 @@ void RequestChannel::ReceiveReply() {
   }
   // Otherwise the flag and the socket belong to the nested request now.
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
-  if (on_reply) on_reply(text);
+  HandOver(text, context);
 }
 
 void RequestChannel::ReceiveChunk() {
@@ -150,10 +169,16 @@ void RequestChannel::ReceiveChunk() {
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
-  const std::string json = CutJson(buffer);
+  std::string json = CutJson(buffer);
+  const std::any context = TakeContext(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
-  if (on_reply) on_reply(json);
+  HandOver(json, context);
+  // The reply has been parsed and shown: its parse peak goes back to the
+  // system (a large friend list's JSON tree is many times the reply).
+  const std::size_t reply_bytes = json.size();
+  std::string().swap(json);
+  platform::GiveBackAfterReply(reply_bytes);
 }
 
 }  // namespace protocol

@@ -9,6 +9,7 @@
 // connection of its own, and both starts end when the flag reads "完成".
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,17 @@ class RequestChannel {
   // later start of this channel has begun meanwhile.
   std::function<void(const std::string&)> on_reply;
 
+  // What the owner wants handed back with the reply of the request it is
+  // building, made right after build_body for the same attempt. The reply
+  // handler runs nested inside whatever wait is in progress, and a click or
+  // a timer nested in the data wait may have started another request of the
+  // same kind meanwhile: the session then names that one, the context still
+  // names the request this reply answers.
+  std::function<std::any()> request_context;
+  // Takes on_reply's place when set: the reply with the context its request
+  // was built with (empty when none was made).
+  std::function<void(const std::string&, const std::any&)> on_reply_in_context;
+
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
   // started to arrive, or when the connection cannot even be started, or
@@ -107,6 +119,10 @@ class RequestChannel {
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).
   void CloseIfStill(int attempt);
+  // The context made for `attempt`'s request (empty for any other), and
+  // the hand-over of a reply with it to the owner.
+  std::any TakeContext(int attempt);
+  void HandOver(const std::string& reply, const std::any& context);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
@@ -120,6 +136,9 @@ class RequestChannel {
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;
+  // request_context's result for the attempt that made it.
+  std::any context_;
+  int context_attempt_ = 0;
   bool ended_ = false;
 };
 

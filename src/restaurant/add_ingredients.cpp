@@ -6,8 +6,8 @@
 namespace restaurant {
 
 AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
-                               std::function<void()> refresh)
-    : channel_(channel), shell_(shell), refresh_(std::move(refresh)) {
+                               OwnRefresh& refresh)
+    : channel_(channel), shell_(shell), refresh_(refresh) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
   channel_.on_reply = [this](const std::string& text) { Show(TopUpSucceeded(text)); };
 }
@@ -35,7 +35,7 @@ void AddIngredients::Show(bool succeeded) {
   const shell::SessionState& s = shell_.session;
   shell_.log.InsertStamped(kTopUpPrefix + DishName(s, platform::ToInt64(s.待添加ID)) +
                            kTopUpSuffix);
-  if (refresh_) refresh_();
+  refresh_.Start();
 }
 
 }  // namespace restaurant

@@ -86,7 +86,7 @@ void OwnRefresh::Show(const OwnRestaurantReply& reply) {
 
   // Upkeep, on what has just been written. It may nest a whole new
   // refresh; nothing of this reply is read after it.
-  if (automatic_actions) automatic_actions(reply.garbage);
+  if (automatic_actions) automatic_actions(reply);
 }
 
 }  // namespace restaurant

@@ -11,6 +11,38 @@
 
 namespace shell {
 
+namespace {
+
+// The line as the file holds it: one line of the file per line of the log,
+// so a text that brought a line break (a name, a reply's figure) cannot
+// split it or forge a line of its own. Control bytes become \n, \r, \t or
+// \xNN; no byte of a multi-byte character is one (GBK's and UTF-8's
+// continuation bytes lie at 0x40 and above), so the rest stays as it is.
+std::string FileLine(const std::string& line) {
+  std::string out;
+  out.reserve(line.size() + 1);
+  for (char c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
 LogFile::LogFile(std::string folder) : folder_(std::move(folder)) {}
 
 LogFile::~LogFile() {
@@ -84,7 +116,7 @@ void LogFile::Write(const std::string& line, int64_t epoch_seconds) {
   }
   // One write per line: with O_APPEND a line is never torn by a crash
   // between two writes, and what was written is in the file at once.
-  const std::string text = line + "\n";
+  const std::string text = FileLine(line);
   if (write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     close(fd_);
     fd_ = -1;

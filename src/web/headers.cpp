@@ -1,6 +1,5 @@
-#include "web/url_parts.h"
-
 #include "platform/text.h"
+#include "web/url_parts.h"
 
 namespace web {
 

@@ -42,7 +42,7 @@ class IngredientsTest : public test_support::SessionTest {
     state.recipes = {3, 5, 7};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++refreshed_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) { ++refreshed_; };
   }
 
   void Refresh() {

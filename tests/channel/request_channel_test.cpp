@@ -15,6 +15,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ class ProtocolClient {
 class RequestChannelTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(kScale);
     client_ = std::make_unique<ProtocolClient>(world_);
     // The top-ups below name dish 7, as if a refresh had shown it.
     world_.world().AddDishes({7});
@@ -107,7 +107,6 @@ class RequestChannelTest : public testing::Test {
   void TearDown() override {
     // Every frame the client sent passed the practice world's checker.
     test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
   }
 
   std::string OwnQq() const { return client_->qq; }
@@ -132,6 +131,7 @@ class RequestChannelTest : public testing::Test {
     return platform::PumpUntil([&] { return replies_ >= n; }, limit_ms);
   }
 
+  const test_support::ScopedTimeScale scale_{kScale};
   test_support::PracticeWorld world_;
   std::unique_ptr<ProtocolClient> client_;
   int replies_ = 0;

@@ -32,11 +32,11 @@ TEST(Installed, KeepsSavedAccountsInTheDataFolderUnderAnyPrefix) {
   ASSERT_EQ(install.Wait(60s), 0) << install.Stderr();
   ASSERT_TRUE(std::filesystem::exists(prefix + "/bin/ladlewise-practice"));
 
-  Child practice({prefix + "/bin/ladlewise-practice"},
-                 {"QT_QPA_PLATFORM=offscreen", "HOME=" + temp / "home",
-                  "XDG_DATA_HOME=" + temp / "data", "XDG_CONFIG_HOME=" + temp / "config",
-                  "XDG_STATE_HOME=" + temp / "state"},
-                 temp / "practice.err");
+  Child practice(
+      {prefix + "/bin/ladlewise-practice"},
+      {"QT_QPA_PLATFORM=offscreen", "HOME=" + temp / "home", "XDG_DATA_HOME=" + temp / "data",
+       "XDG_CONFIG_HOME=" + temp / "config", "XDG_STATE_HOME=" + temp / "state"},
+      temp / "practice.err");
   ASSERT_TRUE(practice.started());
   const std::optional<std::string> line = practice.ReadLine(20s);
   ASSERT_TRUE(line) << practice.Stderr();

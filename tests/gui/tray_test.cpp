@@ -30,15 +30,15 @@ class TrayGui : public ::testing::Test {
     desktop_probe_ = platform::SetTrayHostProbe([this] { return tray_host_; });
     session_.我的求求 = "123456";
     shell::BindTray(window_, session_);
-    rendered_ = platform::qt::Render(window_);
-    window_.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(top()));
+    // Rendered once the tray is bound, as the program does it.
+    screen_ = std::make_unique<test_support::RenderedWindowFixture>(window_);
+    ASSERT_TRUE(screen_->Show());
   }
 
   void TearDown() override { platform::SetTrayHostProbe(std::move(desktop_probe_)); }
 
-  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
-  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(*rendered_); }
+  QWidget* top() { return screen_->top(); }
+  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(screen_->rendered()); }
   int IconCount() { return static_cast<int>(top()->findChildren<QSystemTrayIcon*>().size()); }
 
   // As the user does it: the window manager minimises the window.
@@ -51,7 +51,7 @@ class TrayGui : public ::testing::Test {
   std::function<bool()> desktop_probe_;
   shell::SessionState session_;
   shell::MainWindow window_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 
 TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {

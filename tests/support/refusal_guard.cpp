@@ -51,7 +51,8 @@ std::string Printable(const std::string& bytes) {
 std::string FrameDump(const std::string& frame) {
   const std::size_t body = frame.find('{');
   const std::size_t header = std::min(frame.size(), kHeaderBytes);
-  std::string out = std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
+  std::string out =
+      std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
   if (body == std::string::npos || body < header) {
     return out + "\n  rest   " + Printable(frame.substr(header));
   }
@@ -83,10 +84,9 @@ void RefusalGuard::Check() {
   if (count < seen_) seen_ = 0;  // the test cleared the log
   if (count == seen_) return;
   checking_ = true;
-  const std::vector<sim::Violation> violations = world_.log().Violations();
+  const std::vector<sim::Violation> violations = world_.log().ViolationsFrom(seen_, &seen_);
   bool unexpected = false;
-  for (; seen_ < violations.size(); ++seen_) {
-    const sim::Violation& v = violations[seen_];
+  for (const sim::Violation& v : violations) {
     if (Allowed(v.reason)) continue;
     unexpected = true;
     ADD_FAILURE() << "the practice world refused a frame: " << v.reason << "\n"

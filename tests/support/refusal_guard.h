@@ -7,8 +7,8 @@
 // at the world's log from a short timer on the event loop, so it acts inside
 // whatever wait the client is in (a start's wait, a pause, a test's
 // PumpUntil). Once tripped it speeds every later wait of the program up so
-// far that the failed test runs to its end at once. A test that expects refusals (an expired session, a test of
-// the checker) names them with Allow().
+// far that the failed test runs to its end at once. A test that expects refusals (an expired
+// session, a test of the checker) names them with Allow().
 #pragma once
 
 #include <cstddef>

@@ -57,8 +57,7 @@ TEST(BodyWriter, RefusesValuesThatCannotStandInTheirPlace) {
       {"below the range", BodyWriter().Number("n", "0", positive).Finish(), "n 超出范围"},
       {"above the range", BodyWriter().Number("job", 2, {.min = 0, .max = 1}).Finish(),
        "job 超出范围"},
-      {"negative, range from 0", BodyWriter().Number("x", "-1", {.min = 0}).Finish(),
-       "x 超出范围"},
+      {"negative, range from 0", BodyWriter().Number("x", "-1", {.min = 0}).Finish(), "x 超出范围"},
       // The first refusal is reported, and later good members do not undo it.
       {"first of two", BodyWriter().Number("n", "x").Text("fuin", "\"").Number("id", 1).Finish(),
        "n 不是整数"},
@@ -80,6 +79,17 @@ TEST(Body, StringConvertsToABodyThatIsNotRefused) {
   const Body body = std::string(R"({"id":1})");
   EXPECT_FALSE(body.refused());
   EXPECT_EQ(body.text(), R"({"id":1})");
+}
+
+TEST(BodyWriter, AQqMemberIsAQqNumberBetweenQuotes) {
+  EXPECT_EQ(BodyWriter().Qq("fuin", "20001").Number("y", 1).Finish().text(),
+            R"({"fuin":"20001","y":1})");
+  EXPECT_EQ(BodyWriter().Qq("fuin", "4294967295").Finish().text(), R"({"fuin":"4294967295"})");
+  for (const char* value : {"好友ID", "", "0", "-5", "4294967296", "020001", " 20001", "2000 1"}) {
+    const Body body = BodyWriter().Qq("fuin", value).Finish();
+    EXPECT_TRUE(body.refused()) << value;
+    EXPECT_EQ(body.reason(), "fuin 不是QQ号码") << value;
+  }
 }
 
 }  // namespace

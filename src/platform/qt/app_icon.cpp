@@ -10,10 +10,10 @@ namespace platform::qt {
 QIcon AppIcon() {
   // The installed theme's icon is the one the menu shows; a build tree, or a
   // desktop whose theme lacks it, gets the same SVG from the resources.
-  static const QIcon icon = QIcon::fromTheme(
-      QStringLiteral(LADLEWISE_APP_ID),
-      QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
-  return icon;
+  // Made on each call, not kept in a static: that would be destroyed only
+  // after the application, whose icon engine (the SVG plugin) made it.
+  return QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID),
+                          QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
 }
 
 void IdentifyToDesktop(const char* program_name, const char* desktop_id) {

@@ -17,7 +17,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-
 namespace platform::qt {
 
 using platform::Change;

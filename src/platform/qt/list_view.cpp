@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QTableView>
 
-
 namespace platform::qt {
 
 namespace {
