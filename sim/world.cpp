@@ -4,15 +4,44 @@
 
 namespace sim {
 
+namespace {
+// The player acting on this thread, and in which world.
+thread_local const World* acting_world = nullptr;
+thread_local uint32_t acting_qq = 0;
+}  // namespace
+
+World::ActingPlayer::ActingPlayer(const World& world, uint32_t qq)
+    : previous_world_(acting_world), previous_qq_(acting_qq) {
+  acting_world = &world;
+  acting_qq = qq;
+}
+
+World::ActingPlayer::~ActingPlayer() {
+  acting_world = previous_world_;
+  acting_qq = previous_qq_;
+}
+
 World::World(WorldOptions options)
     : player_qq_(options.player_qq),
+      second_player_qq_(options.second_player_qq),
       signing_key_(std::move(options.signing_key)),
       seed_(options.seed),
       random_(options.seed) {}
 
 uint32_t World::player_qq() const {
+  if (acting_world == this) return acting_qq;
   std::lock_guard lock(mutex_);
   return player_qq_;
+}
+
+uint32_t World::second_player_qq() const {
+  std::lock_guard lock(mutex_);
+  return second_player_qq_;
+}
+
+bool World::IsPlayer(uint32_t qq) const {
+  std::lock_guard lock(mutex_);
+  return qq != 0 && (qq == player_qq_ || qq == second_player_qq_);
 }
 
 void World::SetPlayerQq(uint32_t qq) {
@@ -47,8 +76,9 @@ std::set<std::pair<uint32_t, std::string>> World::sessions() const {
 
 CheckContext World::MakeCheckContext() const {
   const int64_t now = clock_.EpochSeconds();
+  const uint32_t player = player_qq();
   std::lock_guard lock(mutex_);
-  return CheckContext{signing_key_, player_qq_,  sessions_, now,    friends_,
+  return CheckContext{signing_key_, player,      sessions_, now,    friends_,
                       garbage_,     candidates_, staff_,    dishes_};
 }
 

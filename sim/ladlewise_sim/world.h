@@ -22,11 +22,17 @@ namespace sim {
 
 inline constexpr char kDefaultSigningKey[] = "ladlewise-practice-signing-key-1";
 inline constexpr uint32_t kDefaultPlayerQq = 123456789;
+// The second practice account, for two instances side by side. It runs the
+// same restaurant with the same friends; each frame and each reply is the
+// acting player's (see World::ActingPlayer).
+inline constexpr uint32_t kSecondPlayerQq = 987654321;
 
 struct WorldOptions {
   // The player: the practice account's QQ number, which every frame and
   // every body key that names the player must carry.
   uint32_t player_qq = kDefaultPlayerQq;
+  // The second player; 0: none.
+  uint32_t second_player_qq = kSecondPlayerQq;
   std::string signing_key = kDefaultSigningKey;
   uint64_t seed = 1;
 };
@@ -37,8 +43,26 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // The player: while a frame of the second player is checked and answered
+  // (on that thread, see ActingPlayer), the second player.
   uint32_t player_qq() const;
   void SetPlayerQq(uint32_t qq);
+  uint32_t second_player_qq() const;
+  bool IsPlayer(uint32_t qq) const;
+
+  // For its lifetime, on this thread, `qq` (one of the players) is the
+  // player of this world: the checks and the replies of its frame read it.
+  class ActingPlayer {
+   public:
+    ActingPlayer(const World& world, uint32_t qq);
+    ~ActingPlayer();
+    ActingPlayer(const ActingPlayer&) = delete;
+    ActingPlayer& operator=(const ActingPlayer&) = delete;
+
+   private:
+    const World* previous_world_;
+    uint32_t previous_qq_;
+  };
   std::string signing_key() const;
   void SetSigningKey(std::string key);
 
@@ -105,6 +129,7 @@ class World {
  private:
   mutable std::mutex mutex_;
   uint32_t player_qq_;
+  uint32_t second_player_qq_;
   std::string signing_key_;
   std::set<std::pair<uint32_t, std::string>> sessions_;
   uint64_t seed_;

@@ -76,6 +76,8 @@ login::HandOver Application::MakeHandOver() {
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
     game_->session.我的求求 = qq;
+    // From here on the log's lines go into this account's own files.
+    if (log_file_) log_file_->SetAccount(qq);
   };
   h.refresh_recipes = [this] { operations_->recipes.Refresh(); };
   h.refresh_own_restaurant = [this] { operations_->own_refresh.Start(); };

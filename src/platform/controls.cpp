@@ -222,6 +222,21 @@ void TrayIcon::Show(std::string tip) {
   if (observer) observer(*this);
 }
 
+namespace {
+std::function<bool()>& TrayHostProbe() {
+  static std::function<bool()> probe;
+  return probe;
+}
+}  // namespace
+
+bool TrayHostAvailable() { return !TrayHostProbe() || TrayHostProbe()(); }
+
+std::function<bool()> SetTrayHostProbe(std::function<bool()> probe) {
+  std::function<bool()> old = std::move(TrayHostProbe());
+  TrayHostProbe() = std::move(probe);
+  return old;
+}
+
 void TrayIcon::Remove() {
   if (!visible_) return;
   visible_ = false;
