@@ -2,7 +2,7 @@
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
 //                 [--seed S] [--qq N] [--password P] [--version-text T]
-//                 [--scenario] [--until-stdin-closes]
+//                 [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]
 //
 // Prints "game port N" and then "web port N" once both listen, then serves
 // until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
@@ -30,7 +30,7 @@ void Usage(FILE* out) {
   std::fputs(
       "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
       "                     [--seed S] [--qq N] [--password P] [--version-text T]\n"
-      "                     [--scenario] [--until-stdin-closes]\n"
+      "                     [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]\n"
       "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
       "  --web-port N          login service, social site and update endpoint on 127.0.0.1\n"
       "                        (default 80; 0 = any free port)\n"
@@ -39,6 +39,8 @@ void Usage(FILE* out) {
       "  --qq N                the practice account's QQ number (default 123456789)\n"
       "  --password P          the player's password at the login service (default practice)\n"
       "  --version-text T      the body of /ver5.txt (default 5)\n"
+      "  --session-lifetime S  seconds a session key lives after its sign-in; frames with a\n"
+      "                        key past it get no reply (default 0: for ever)\n"
       "  --scenario            a world in which one round of the game touches every request\n"
       "  --until-stdin-closes  also stop when stdin reaches end of file\n",
       out);
@@ -101,6 +103,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       world_options.player_qq = static_cast<uint32_t>(number);
+    } else if (arg == "--session-lifetime") {
+      if (!ParseNumber(value(), 0x7FFFFFFFULL, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --session-lifetime\n");
+        return 2;
+      }
+      world_options.session_lifetime_s = static_cast<int64_t>(number);
     } else if (arg == "--until-stdin-closes") {
       until_stdin_closes = true;
     } else if (arg == "--help" || arg == "-h") {
