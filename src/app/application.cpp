@@ -92,7 +92,7 @@ void Application::CreateMainWindow() {
   game.session.server_host = settings_.server_host;
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
-  shell::BindTray(game.window, game.session);
+  shell::BindTray(game.window, game.session, &game.connection);
   game.window.on_destroy = [this, &game] {
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still

@@ -211,6 +211,13 @@ void TrayIcon::Show(std::string tip) {
   if (observer) observer(*this);
 }
 
+void TrayIcon::Notify(std::string title, std::string text) {
+  notice_title_ = std::move(title);
+  notice_text_ = std::move(text);
+  ++notify_count_;
+  if (observer) observer(*this);
+}
+
 void TrayIcon::Remove() {
   if (!visible_) return;
   visible_ = false;

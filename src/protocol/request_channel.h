@@ -37,6 +37,29 @@ struct Identity {
   const std::string* session_key = nullptr;  // the login's session key
 };
 
+class RequestChannel;
+
+// How a channel's attempts are going, told after each attempt that got no
+// reply and after the reply that ends a run of them. Attempts fail in one
+// way on the wire: no reply byte before the wait limit, whether nothing
+// answered, the connection was refused or the server closed it first.
+struct AttemptReport {
+  const RequestChannel& channel;
+  bool failed;          // false: a reply came after `failed_attempts` failures
+  int failed_attempts;  // in a row, this one included
+  // Program-clock ticks since the first of them started.
+  uint64_t failing_ms;
+};
+
+// Told on the GUI thread from inside StartRequest, between two attempts: it
+// must neither pump events nor start a request (the next attempt would wait
+// for it); whatever takes longer it posts for later.
+class ChannelObserver {
+ public:
+  virtual ~ChannelObserver() = default;
+  virtual void OnAttempt(const AttemptReport& report) = 0;
+};
+
 // What a channel works on, handed over by its owner. Every pointer must
 // outlive the channel.
 struct ChannelBinding {
@@ -48,6 +71,7 @@ struct ChannelBinding {
   const std::string* friend_site = nullptr;  // 类型: read by site rules
   Endpoint endpoint;
   Identity identity;
+  ChannelObserver* observer = nullptr;       // may be none
 };
 
 class RequestChannel {
@@ -88,6 +112,8 @@ class RequestChannel {
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }
+  // Attempts in a row that got no reply (0 while it works).
+  int failed_attempts() const { return failed_attempts_; }
 
  private:
   std::string& Flag() { return *binding_.flag; }
@@ -99,6 +125,8 @@ class RequestChannel {
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).
   void CloseIfStill(int attempt);
+  // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
+  void CountAttempt(int attempt, uint64_t started_ms, bool replied);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
@@ -114,6 +142,10 @@ class RequestChannel {
   // reply buffer.
   int attempts_ = 0;
   bool ended_ = false;
+  // The current run of attempts without a reply, and the tick at which its
+  // first one started.
+  int failed_attempts_ = 0;
+  uint64_t failing_since_ms_ = 0;
 };
 
 }  // namespace protocol

@@ -5,10 +5,14 @@
 
 namespace shell {
 
+class ConnectionStatus;
+
 // Minimise to tray and restore from tray: a minimised main window hides and
 // shows one notification-area icon whose tip names the signed-in QQ number;
 // a left double-click on the icon shows the window again, centred.
-void BindTray(MainWindow& window, const SessionState& session);
+// With `status`, the tip also says when the connection is interrupted.
+void BindTray(MainWindow& window, const SessionState& session,
+              ConnectionStatus* status = nullptr);
 
 // The tray tip: "Ladlewise\r\n登录QQ号：" followed by 我的求求.
 std::string TrayTip(const SessionState& session);

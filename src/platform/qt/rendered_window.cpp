@@ -54,6 +54,7 @@ void WindowView::Build() {
   top_->setFixedSize(model_.inner_width(), model_.inner_height());
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
+  seen_notify_count_ = model_.tray.notify_count();
 
   std::vector<QWidget*> direct_children;
   for (Control* control : model_.controls()) {
@@ -207,6 +208,13 @@ void WindowView::OnTrayChange() {
   // Where the platform has no notification area (the offscreen platform)
   // Qt keeps the icon's state without showing anything.
   tray_icon_->show();
+  if (tray.notify_count() != seen_notify_count_) {
+    seen_notify_count_ = tray.notify_count();
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+      tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
+                              QString::fromUtf8(tray.notice_text()));
+    }
+  }
 }
 
 void WindowView::OnUserStateChange() {

@@ -88,6 +88,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   bool shown_once_ = false;
   bool sync_posted_ = false;
   int seen_centre_count_ = 0;
+  int seen_notify_count_ = 0;
 };
 
 // Places the widget at the control's geometry, mirrors enabled and visible,
