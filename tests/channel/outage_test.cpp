@@ -15,8 +15,8 @@
 #include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
-#include "simulated_time.h"
 #include "support/practice_client.h"
+#include "support/simulated_time.h"
 #include "support/time_scale.h"
 
 namespace {
