@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -13,12 +14,21 @@ PracticeWorld::PracticeWorld(PracticeWorldOptions options)
 }
 
 std::string RequestSummary(const RequestLog& log) {
-  std::map<std::string, int> counts;
-  for (const Request& r : log.Requests()) ++counts[r.channel];
+  // Counted over every request, not only those the log keeps.
+  std::map<std::string, size_t> counts;
+  for (int k = 0; k < kRequestKindCount; ++k) {
+    const auto kind = static_cast<RequestKind>(k);
+    if (const size_t n = log.RequestCount(kind); n > 0) counts[std::string(ChannelName(kind))] = n;
+  }
   std::string text;
   for (const auto& [channel, n] : counts)
     text += "request " + channel + " " + std::to_string(n) + "\n";
-  for (const Violation& v : log.Violations()) text += "refused " + v.reason + "\n";
+  // The refusals kept, after a line for those no longer kept.
+  const std::vector<Violation> kept = log.Violations();
+  if (log.ViolationCount() > kept.size()) {
+    text += "refused " + std::to_string(log.ViolationCount() - kept.size()) + " more, not kept\n";
+  }
+  for (const Violation& v : kept) text += "refused " + v.reason + "\n";
   return text;
 }
 

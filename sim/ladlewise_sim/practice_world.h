@@ -53,8 +53,9 @@ class PracticeWorld : public GameWorld {
 };
 
 // One line per channel the game server answered, "request <channel> <n>",
-// in the channels' sorted order, then one per refused frame,
-// "refused <reason>". Served as GET /sim/requests on the web half.
+// in the channels' sorted order, counting every request served, then one
+// per refused frame the log keeps, "refused <reason>" (after
+// "refused <n> more, not kept" when it no longer keeps them all). Served as GET /sim/requests on the web half.
 std::string RequestSummary(const RequestLog& log);
 
 }  // namespace sim

@@ -27,7 +27,7 @@ struct Game {
   shell::ConnectionStatus connection{window, session, log};
   ChannelWatch watch{connection};
   // Needs the event loop (sockets) and the window (buttons, lists).
-  MainChannels channels{session, settings, window, &watch};
+  MainChannels channels{session, settings, window, log, &watch};
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "protocol/request_channel.h"
 #include "shell/connection_status.h"
 #include "shell/main_window.h"
+#include "shell/operations_log.h"
 #include "shell/session_state.h"
 #include "shell/settings.h"
 
@@ -24,15 +25,16 @@ class ChannelWatch : public protocol::ChannelObserver {
 };
 
 // The binding every channel shares: endpoint, identity, the texts the site
-// rules read and the watch on its attempts. The caller adds the flag,
-// buffer, button and list.
+// rules read, the log line of a refused body and the watch on its attempts.
+// The caller adds the flag, buffer, button and list.
 protocol::ChannelBinding CommonBinding(shell::SessionState& session,
-                                       const shell::Settings& settings,
+                                       const shell::Settings& settings, shell::OperationsLog& log,
                                        protocol::ChannelObserver* watch);
 
 struct MainChannels {
   MainChannels(shell::SessionState& session, const shell::Settings& settings,
-               shell::MainWindow& window, protocol::ChannelObserver* watch = nullptr);
+               shell::MainWindow& window, shell::OperationsLog& log,
+               protocol::ChannelObserver* watch = nullptr);
 
   protocol::RequestChannel 刷自己;
   protocol::RequestChannel 读好友;

@@ -21,6 +21,7 @@
 #include "app/program.h"
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
+#include "platform/qt/desktop_identity.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "shell/settings.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
+  platform::qt::IdentifyToDesktop("ladlewise-practice", LADLEWISE_DESKTOP_ID);
   shell::Settings settings = shell::Settings::Defaults();
 
   sim::PracticeWorldOptions options;

@@ -9,6 +9,7 @@
 // connection of its own, and both starts end when the flag reads "完成".
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/controls.h"
 #include "platform/socket.h"
+#include "protocol/body_writer.h"
 #include "protocol/channel_traits.h"
 #include "protocol/reply_text.h"
 
@@ -24,6 +26,8 @@ namespace protocol {
 
 inline constexpr const char* kPending = "未完成";
 inline constexpr const char* kDone = "完成";
+// The flag of a start whose body was refused: it ends that start.
+inline constexpr const char* kRefused = "未发送";
 
 // Where a channel connects and who its frames speak for. The texts are read
 // when each frame is built, so they may change between requests.
@@ -72,6 +76,9 @@ struct ChannelBinding {
   Endpoint endpoint;
   Identity identity;
   ChannelObserver* observer = nullptr;       // may be none
+  // Told once for every body the owner refused (the channel's name, which
+  // member and why); nothing was sent. May be empty.
+  std::function<void(const char* channel, const std::string& reason)> report_refused;
 };
 
 class RequestChannel {
@@ -86,13 +93,26 @@ class RequestChannel {
   const ChannelBinding& binding() const { return binding_; }
 
   // The owning operation's request body (compact JSON), computed when the
-  // connection is up. Without it nothing is sent.
-  std::function<std::string()> build_body;
+  // connection is up. Without it nothing is sent. A refused body sends
+  // nothing either and ends the start it belongs to: retrying would only
+  // build the same refusal again.
+  std::function<Body()> build_body;
   // The owning operation's parser: the decoded reply text for a single
   // channel, the JSON text (CutJson of the whole reply) for an accumulating
   // one. Always the reply of the connection that completed, even when a
   // later start of this channel has begun meanwhile.
   std::function<void(const std::string&)> on_reply;
+
+  // What the owner wants handed back with the reply of the request it is
+  // building, made right after build_body for the same attempt. The reply
+  // handler runs nested inside whatever wait is in progress, and a click or
+  // a timer nested in the data wait may have started another request of the
+  // same kind meanwhile: the session then names that one, the context still
+  // names the request this reply answers.
+  std::function<std::any()> request_context;
+  // Takes on_reply's place when set: the reply with the context its request
+  // was built with (empty when none was made).
+  std::function<void(const std::string&, const std::any&)> on_reply_in_context;
 
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
@@ -127,6 +147,10 @@ class RequestChannel {
   void CloseIfStill(int attempt);
   // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
   void CountAttempt(int attempt, uint64_t started_ms, bool replied);
+  // The context made for `attempt`'s request (empty for any other), and
+  // the hand-over of a reply with it to the owner.
+  std::any TakeContext(int attempt);
+  void HandOver(const std::string& reply, const std::any& context);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
@@ -134,13 +158,15 @@ class RequestChannel {
   // The last attempt whose reply was handed over: later bytes of it
   // (arriving during the data wait) are not a second reply.
   int handled_attempt_ = 0;
-  // Raw reply bytes of an accumulating channel so far. The whole reply is
-  // decoded again at every chunk, so a character split across two chunks is
-  // not lost.
-  std::string raw_reply_;
+  // An accumulating channel decodes each chunk once, as it arrives; a
+  // character split between two chunks waits here for its other half.
+  ChunkDecoder chunk_decoder_;
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;
+  // request_context's result for the attempt that made it.
+  std::any context_;
+  int context_attempt_ = 0;
   bool ended_ = false;
   // The current run of attempts without a reply, and the tick at which its
   // first one started.

@@ -6,8 +6,8 @@
 namespace restaurant {
 
 AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
-                               std::function<void()> refresh)
-    : channel_(channel), shell_(shell), refresh_(std::move(refresh)) {
+                               OwnRefresh& refresh)
+    : channel_(channel), shell_(shell), refresh_(refresh) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
   channel_.on_reply = [this](const std::string& text) { Show(TopUpSucceeded(text)); };
 }
@@ -18,10 +18,16 @@ void AddIngredients::Start() {
   channel_.StartRequest();
 }
 
-std::string AddIngredients::RequestBody(const shell::SessionState& session) {
-  const int64_t n = PortionLimit(session.我的等级) - platform::ToInt64(session.待添加数量);
-  return R"({"uin":")" + session.我的求求 + R"(","nf":0,"n":)" + platform::IntText(n) +
-         R"(,"id":1,"did":)" + session.待添加ID + R"(,"pos":0})";
+protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
+  constexpr protocol::NumberRange kPositive{.min = 1};
+  return protocol::BodyWriter()
+      .Text("uin", session.我的求求)
+      .Number("nf", 0)
+      .Number("n", TopUpPortions(session.待添加数量, session.我的等级), kPositive)
+      .Number("id", 1)
+      .Number("did", session.待添加ID, kPositive)
+      .Number("pos", 0)
+      .Finish();
 }
 
 void AddIngredients::Show(bool succeeded) {
@@ -29,7 +35,7 @@ void AddIngredients::Show(bool succeeded) {
   const shell::SessionState& s = shell_.session;
   shell_.log.InsertStamped(kTopUpPrefix + DishName(s, platform::ToInt64(s.待添加ID)) +
                            kTopUpSuffix);
-  if (refresh_) refresh_();
+  refresh_.Start();
 }
 
 }  // namespace restaurant

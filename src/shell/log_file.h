@@ -24,8 +24,9 @@ class LogFile {
 
   const std::string& folder() const { return folder_; }
 
-  // "$XDG_STATE_HOME/ladlewise/log", else "$HOME/.local/state/ladlewise/log";
-  // empty when neither variable is set.
+  // "log" in the user's state folder (platform::UserFolder:
+  // "$XDG_STATE_HOME/ladlewise", else "$HOME/.local/state/ladlewise"); empty
+  // when there is none.
   static std::string DefaultFolder();
   // "YYYY-MM-DD.log" of the day of `epoch_seconds`.
   static std::string FileName(int64_t epoch_seconds);

@@ -11,6 +11,7 @@
 #include "platform/pump.h"
 #include "protocol/request_channel.h"
 #include "support/practice_client.h"
+#include "support/refusal_guard.h"
 #include "support/time_scale.h"
 
 namespace {
@@ -50,7 +51,7 @@ class AttemptReportTest : public testing::Test {
     channel_->build_body = [this] { return R"({"id":1,"cid":1,"qq":")" + qq_ + R"("})"; };
     world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店"})");
   }
-  ~AttemptReportTest() override { test_support::ExpectNoViolations(world_); }
+  ~AttemptReportTest() override { refusals_.Check(); }
 
   test_support::ScopedTimeScale scale_{20};
   test_support::PracticeWorld world_;
@@ -58,6 +59,7 @@ class AttemptReportTest : public testing::Test {
   std::string flag_, buffer_, garbage_owner_, friend_site_ = "空间";
   Recorder recorder_;
   std::unique_ptr<protocol::RequestChannel> channel_;
+  test_support::RefusalGuard refusals_{world_, [this] { channel_->End(); }};
 };
 
 TEST_F(AttemptReportTest, EachKindOfSilenceCountsUntilAReplyEndsTheRun) {

@@ -22,6 +22,7 @@
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -42,8 +43,6 @@ std::string Lower(std::string text) {
 
 class LoginFlowTest : public testing::Test {
  protected:
-  void SetUp() override { platform::SetTimeScale(20); }
-
   void TearDown() override {
     for (const auto& v : world_.game().log().Violations())
       ADD_FAILURE() << "violation: " << v.reason;
@@ -52,7 +51,6 @@ class LoginFlowTest : public testing::Test {
       if (application_->has_game()) application_->game().window.Destroy();
     }
     application_.reset();
-    platform::SetTimeScale(1);
   }
 
   void Start() {
@@ -84,6 +82,7 @@ class LoginFlowTest : public testing::Test {
     return accounts.Ids();
   }
 
+  const test_support::ScopedTimeScale scale_{20};
   PracticeWorld world_;
   TempDir data_;
   TempDir keys_;

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/bindings.h"
-#include "app/game.h"
-#include "app/operations.h"
 #include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
-#include "support/practice_client.h"
+#include "support/session_test.h"
 #include "support/simulated_time.h"
-#include "support/time_scale.h"
 
 namespace {
 
@@ -30,21 +26,20 @@ constexpr double kOutageScale = 300;
 constexpr char kNoReply[] = "：服务器没有回应";
 constexpr char kScanDone[] = "所有好友扫描完成";
 
-class OutageTest : public testing::Test {
+class OutageTest : public test_support::SessionTest {
  protected:
-  OutageTest() : scale_(kScale) {
+  void SetUp() override {
+    platform::SetTimeScale(kScale);
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     sim::FriendsState friends = sim::QuietFriends();
     friends.friends.resize(2);
     sim::InstallFriends(world_.replies(), friends);
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
   }
-  ~OutageTest() override {
+  void TearDown() override {
     w().时钟1.SetPeriod(0);
     w().时钟2.SetPeriod(0);
-    test_support::ExpectNoViolations(world_);
+    SessionTest::TearDown();
   }
 
   shell::MainWindow& w() { return game_->window; }
@@ -78,10 +73,6 @@ class OutageTest : public testing::Test {
     }
   }
 
-  test_support::ScopedTimeScale scale_;
-  test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
 };
 
 TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnAfter) {

@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
+#include "support/refusal_guard.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -36,8 +37,11 @@ class SignInAgainTest : public testing::Test {
     sim::FriendsState friends = sim::QuietFriends();
     friends.friends.resize(2);
     sim::InstallFriends(world_.replies(), friends);
+    // The frames of the dead key are refused by design.
+    refusals_.Allow(sim::kExpiredSession);
   }
   ~SignInAgainTest() override {
+    refusals_.Check();
     if (application_ && !application_->finished()) application_->game().window.Destroy();
     application_.reset();
   }
@@ -87,6 +91,10 @@ class SignInAgainTest : public testing::Test {
   test_support::RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;
   std::string old_key_;
+  // Declared last: it stops looking before the program goes.
+  test_support::RefusalGuard refusals_{world_, [this] {
+    if (application_ && application_->has_game()) application_->game().window.Destroy();
+  }};
 };
 
 TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {

@@ -146,7 +146,7 @@ TEST_F(StaffTest, ArrangeSendsTheLastJobChosenForTheCurrentMarketRow) {
   }
   EXPECT_EQ(LogText(0), "安排工作为服务员成功！    ");
   // Any other text than "厨师" sends 2 as well.
-  EXPECT_EQ(staff::Arrangement::RequestBody(game_->session, "1"),
+  EXPECT_EQ(staff::StaffAction::RequestBody(staff::StaffWork::kArrange, game_->session, "1").text(),
             R"({"uin":")" + kQq + R"(","fuin":"1","job":2})");
 }
 

@@ -30,6 +30,7 @@
 #include "support/recording_answerer.h"
 #include "support/rendered_window.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace {
@@ -41,7 +42,6 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.c_str()); 
 class LoginWindowGui : public testing::Test {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(20);
     app::ApplicationHooks hooks;
     hooks.key_folder = keys_.path();
     hooks.window_created = [this](platform::Window& window) {
@@ -62,7 +62,6 @@ class LoginWindowGui : public testing::Test {
     test_support::ProcessEvents();
     rendered_.clear();
     application_.reset();
-    platform::SetTimeScale(1);
   }
 
   QWidget* LoginTop() { return platform::qt::TopWidget(*rendered_[0]); }
@@ -72,6 +71,7 @@ class LoginWindowGui : public testing::Test {
     return WidgetOf<T>(*rendered_[0], name);
   }
 
+  const test_support::ScopedTimeScale scale_{20};
   test_support::PracticeWorld world_;
   test_support::TempDir data_;
   test_support::TempDir keys_;

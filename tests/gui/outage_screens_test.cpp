@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
+#include "support/refusal_guard.h"
 #include "support/rendered_window.h"
 #include "support/session_test.h"
 #include "support/simulated_time.h"
@@ -72,6 +73,8 @@ TEST(SignInAgainScreen, TheLoginWindowComesBackWithTheAccountAndACaptcha) {
   hooks.key_folder = keys.path();
   hooks.window_created = [&](platform::Window& w) { renderings.push_back(platform::qt::Render(w)); };
   app::Application application(world.SettingsFor(data.path()), hooks, http);
+  test_support::RefusalGuard refusals(world, [&] { application.game().window.Destroy(); });
+  refusals.Allow(sim::kExpiredSession);  // the frames of the dead key
   application.Start();
 
   login::LoginWindow& first = application.login_window();
@@ -107,6 +110,7 @@ TEST(SignInAgainScreen, TheLoginWindowComesBackWithTheAccountAndACaptcha) {
   EXPECT_TRUE(on_top);
   EXPECT_TRUE(shot);
   EXPECT_EQ(application.sign_in_again().window(), nullptr) << "signed in again";
+  refusals.Check();
   application.game().window.Destroy();
   test_support::ProcessEvents();
   renderings.clear();

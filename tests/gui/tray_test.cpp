@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -25,13 +27,13 @@ class TrayGui : public ::testing::Test {
   void SetUp() override {
     session_.我的求求 = "123456";
     shell::BindTray(window_, session_);
-    rendered_ = platform::qt::Render(window_);
-    window_.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(top()));
+    // Rendered once the tray is bound, as the program does it.
+    screen_ = std::make_unique<test_support::RenderedWindowFixture>(window_);
+    ASSERT_TRUE(screen_->Show());
   }
 
-  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
-  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(*rendered_); }
+  QWidget* top() { return screen_->top(); }
+  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(screen_->rendered()); }
   int IconCount() { return static_cast<int>(top()->findChildren<QSystemTrayIcon*>().size()); }
 
   // As the user does it: the window manager minimises the window.
@@ -42,7 +44,7 @@ class TrayGui : public ::testing::Test {
 
   shell::SessionState session_;
   shell::MainWindow window_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 
 TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
@@ -55,6 +57,13 @@ TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
   EXPECT_TRUE(icon()->toolTip().startsWith(QStringLiteral("Ladlewise\r\n登录QQ号：")));
   EXPECT_FALSE(icon()->icon().isNull());
   EXPECT_EQ(IconCount(), 1);
+  // The tray and the window show the menu's SVG (its red tile at the top),
+  // not an icon of their own.
+  for (const QIcon& shown : {icon()->icon(), top()->windowIcon()}) {
+    const QImage picture = shown.pixmap(64).toImage();
+    ASSERT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.pixelColor(32, 12).name(), QStringLiteral("#c0392b"));
+  }
 }
 
 TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {

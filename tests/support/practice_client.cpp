@@ -4,6 +4,7 @@
 
 #include "login/digest.h"
 #include "restaurant/dish_table.h"
+#include "support/refusal_guard.h"
 
 namespace test_support {
 
@@ -58,7 +59,9 @@ std::unique_ptr<app::Game> SignedInGame(PracticeWorld& world) {
 }
 
 void ExpectNoViolations(sim::GameWorld& world) {
-  for (const auto& v : world.log().Violations()) ADD_FAILURE() << "violation: " << v.reason;
+  for (const auto& v : world.log().Violations()) {
+    ADD_FAILURE() << "violation: " << v.reason << "\n" << FrameDump(v.frame);
+  }
 }
 
 }  // namespace test_support

@@ -69,6 +69,31 @@ TEST(LogFile, TheWindowsLogWritesEveryInsertedLine) {
   EXPECT_EQ(all, "one\n" + log.Line(0) + "\n");
 }
 
+TEST(LogFile, AControlCharacterInATextNeverSplitsOrForgesALine) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string in_file;
+  };
+  const Case cases[] = {
+      {"a line break inside a name", "【蹭饭】张\n三", "【蹭饭】张\\n三"},
+      {"a forged second line", "ok\r\n【雇佣】x", "ok\\r\\n【雇佣】x"},
+      {"a tab and other control bytes", "a\tb\x01" "c\x7F", "a\\tb\\x01c\\x7F"},
+      // A GBK trail byte may be 0x5C, a backslash, but never a control byte:
+      // multi-byte characters and backslashes stay as they are.
+      {"GBK bytes and a backslash", "\xCA\xFD\x5C\\", "\xCA\xFD\x5C\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TempDir dir;
+    {
+      LogFile file(dir.path());
+      file.Append(c.line, 0);
+    }
+    EXPECT_EQ(test_support::ReadFile(dir / "1970-01-01.log"), c.in_file + "\n");
+  }
+}
+
 TEST(LogFile, AFolderThatCannotBeMadeLosesTheFileNotTheLog) {
   test_support::TempDir dir;
   std::ofstream(dir / "blocker") << "a file where the folder should be";

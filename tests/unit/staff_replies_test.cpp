@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "staff/staff_work.h"
+
 namespace {
 
 std::vector<std::string> Rows(const char* reply) {
@@ -35,10 +37,26 @@ TEST(StaffReplies, MarketCandidatesInOrderWithMissingMembersAsZero) {
 }
 
 TEST(StaffReplies, MarksAndJobCodes) {
-  EXPECT_TRUE(staff::ReplyHas(R"({"pr":300})", staff::kHireMark));
-  EXPECT_FALSE(staff::ReplyHas(R"({"r":1})", staff::kReplenishMark));
-  EXPECT_TRUE(staff::ReplyHas("error", staff::kDismissMark));  // any "r" counts
-  EXPECT_FALSE(staff::ReplyHas(R"({"e":1})", staff::kArrangeMark));
+  // The marks as the game's replies carry them: "pr" for a hire and a
+  // replenishment, "r" (anywhere, even inside "error") for the others.
+  using staff::Row;
+  using staff::StaffWork;
+  struct Case {
+    const char* mark;
+    const char* reply;
+    bool success;
+  };
+  const Case cases[] = {
+      {staff::kHireMark, R"({"pr":300})", true},
+      {staff::kHireMark, R"({"r":1})", false},
+      {Row(StaffWork::kReplenish).mark, R"({"pr":1})", true},
+      {Row(StaffWork::kReplenish).mark, R"({"r":1})", false},
+      {Row(StaffWork::kDismiss).mark, "error", true},
+      {Row(StaffWork::kDismiss).mark, R"({"e":1})", false},
+      {Row(StaffWork::kArrange).mark, R"({"r":0})", true},
+      {Row(StaffWork::kArrange).mark, R"({"e":1})", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(staff::ReplyHas(c.reply, c.mark), c.success) << c.reply;
   EXPECT_EQ(staff::JobCode("厨师"), 1);
   EXPECT_EQ(staff::JobCode("服务员"), 2);
   EXPECT_EQ(staff::JobCode("其他"), 2);

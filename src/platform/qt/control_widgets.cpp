@@ -2,6 +2,8 @@
 // and forwards the user's input (signals that fire for user input only:
 // clicked, textEdited, activated) to the model, so a model write never comes
 // back as input.
+#include "platform/qt/control_widgets.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,8 +15,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-
-#include "platform/qt/rendered_window.h"
 
 namespace platform::qt {
 
@@ -57,20 +57,13 @@ class ClickFilter : public QObject {
   std::function<void()> on_press_;
 };
 
-// Calls a slot through a copy: a handler may rebind its own slot, and runs
-// nested waits during which anything else may happen.
-void Run(const std::function<void()>& slot) {
-  const auto copy = slot;
-  if (copy) copy();
-}
-
-QWidget* CreateLabel(WindowView& view, platform::Label& label, QWidget* parent) {
+QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
   auto* widget = new QLabel(parent);
   widget->setTextFormat(Qt::PlainText);  // captions are never markup
   widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   widget->setText(ToQt(label.text()));
   new ClickFilter(widget, [&view, &label] {
-    if (view.live()) Run(label.on_click);
+    if (view.live()) RunSlot(label.on_click);
   });
   BindControl(view, label, widget, [widget, &label](Change change, int, int) {
     if (change == Change::kText) widget->setText(ToQt(label.text()));
@@ -78,7 +71,7 @@ QWidget* CreateLabel(WindowView& view, platform::Label& label, QWidget* parent) 
   return widget;
 }
 
-QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* parent) {
+QWidget* CreateButton(WidgetHost& view, platform::Button& button, QWidget* parent) {
   auto* widget = new QPushButton(ToQt(button.text()), parent);
   widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked, widget, [&view, &button] {
@@ -90,7 +83,7 @@ QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* paren
   return widget;
 }
 
-QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent) {
+QWidget* CreateEditBox(WidgetHost& view, platform::EditBox& box, QWidget* parent) {
   auto* widget = new QLineEdit(ToQt(box.text()), parent);
   // ASCII only, as the model's own filters: no signs, no blanks, no other
   // scripts' digits or letters.
@@ -112,7 +105,7 @@ QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent
                      if (!box.Type(FromQt(text))) widget->setText(ToQt(box.text()));
                    });
   QObject::connect(widget, &QLineEdit::returnPressed, widget, [&view, &box] {
-    if (view.live()) Run(box.on_press_enter);
+    if (view.live()) RunSlot(box.on_press_enter);
   });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change != Change::kText) return;
@@ -124,13 +117,13 @@ QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent
   return widget;
 }
 
-QWidget* CreateCheckBox(WindowView& view, platform::CheckBox& box, QWidget* parent) {
+QWidget* CreateCheckBox(WidgetHost& view, platform::CheckBox& box, QWidget* parent) {
   auto* widget = new QCheckBox(ToQt(box.text()), parent);
   widget->setChecked(box.checked());
   QObject::connect(widget, &QCheckBox::clicked, widget, [&view, &box](bool checked) {
     if (!view.live()) return;
     box.SetChecked(checked);
-    Run(box.on_toggled);
+    RunSlot(box.on_toggled);
   });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kText) widget->setText(ToQt(box.text()));
@@ -147,7 +140,7 @@ void FillCombo(QComboBox* widget, const platform::ComboBox& box) {
   widget->setEditText(ToQt(box.text()));
 }
 
-QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* parent) {
+QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* parent) {
   auto* widget = new QComboBox(parent);
   widget->setEditable(true);
   widget->setInsertPolicy(QComboBox::NoInsert);  // the item list is the model's
@@ -188,17 +181,17 @@ void ShowImage(QLabel* widget, const std::string& bytes) {
   }
 }
 
-QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* parent) {
+QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* parent) {
   auto* widget = new QLabel(parent);
   widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ShowImage(widget, box.image());
   new ClickFilter(
       widget,
       [&view, &box] {
-        if (view.live()) Run(box.on_click);
+        if (view.live()) RunSlot(box.on_click);
       },
       [&view, &box] {
-        if (view.live()) Run(box.on_press);
+        if (view.live()) RunSlot(box.on_press);
       });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kImage) ShowImage(widget, box.image());
@@ -206,7 +199,7 @@ QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* 
   return widget;
 }
 
-QWidget* CreateGroupBox(WindowView& view, platform::GroupBox& box, QWidget* parent) {
+QWidget* CreateGroupBox(WidgetHost& view, platform::GroupBox& box, QWidget* parent) {
   auto* widget = new QGroupBox(ToQt(box.text()), parent);
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kText) widget->setTitle(ToQt(box.text()));
@@ -216,25 +209,7 @@ QWidget* CreateGroupBox(WindowView& view, platform::GroupBox& box, QWidget* pare
 
 }  // namespace
 
-void BindControl(WindowView& view, Control& control, QWidget* widget,
-                 std::function<void(Change, int, int)> mirror) {
-  const platform::Geometry& g = control.geometry;
-  widget->setGeometry(g.x, g.y, g.width, g.height);
-  widget->setEnabled(control.enabled());
-  if (!control.visible()) widget->setVisible(false);
-  view.Observe(control,
-               [widget, &control, mirror = std::move(mirror)](Change change, int row, int column) {
-                 if (change == Change::kEnabled) {
-                   widget->setEnabled(control.enabled());
-                 } else if (change == Change::kVisible) {
-                   widget->setVisible(control.visible());
-                 } else {
-                   mirror(change, row, column);
-                 }
-               });
-}
-
-QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent) {
+QTabWidget* CreateTabWidget(WidgetHost& view, platform::TabControl& tab, QWidget* parent) {
   auto* widget = new QTabWidget(parent);
   for (const std::string& page : tab.pages) widget->addTab(new QWidget, ToQt(page));
   widget->setCurrentIndex(tab.current());
@@ -248,7 +223,7 @@ QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget
   return widget;
 }
 
-QWidget* CreateControlWidget(WindowView& view, Control& control, QWidget* parent) {
+QWidget* CreateControlWidget(WidgetHost& view, Control& control, QWidget* parent) {
   switch (control.kind()) {
     case platform::ControlKind::kLabel:
       return CreateLabel(view, static_cast<platform::Label&>(control), parent);
@@ -262,12 +237,11 @@ QWidget* CreateControlWidget(WindowView& view, Control& control, QWidget* parent
       return CreateComboBox(view, static_cast<platform::ComboBox&>(control), parent);
     case platform::ControlKind::kPictureBox:
       return CreatePictureBox(view, static_cast<platform::PictureBox&>(control), parent);
-    case platform::ControlKind::kListView:
-      return CreateListWidget(view, static_cast<platform::ListView&>(control), parent);
     case platform::ControlKind::kGroupBox:
       return CreateGroupBox(view, static_cast<platform::GroupBox&>(control), parent);
+    case platform::ControlKind::kListView:
     case platform::ControlKind::kTabControl:
-      return CreateTabWidget(view, static_cast<platform::TabControl&>(control), parent);
+      break;  // their own makers: CreateListWidget, CreateTabWidget
   }
   return nullptr;
 }

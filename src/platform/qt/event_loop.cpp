@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -121,9 +122,22 @@ struct Runtime::Impl {
 };
 
 Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl>()) {
+  // Qt's own dispatcher instead of GLib's: GLib's wakes its loop with an
+  // eventfd write for every posted event and every socket notifier added or
+  // removed, several per request; Qt's wakes once until the loop has run.
+  // Set before the application exists, which is when the choice is made.
+  qputenv("QT_NO_GLIB", "1");
   if (gui) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster painter hands every fill taller than about 96 lines (a
+    // scroll bar's groove, a list's background) to the global thread pool
+    // in slices and waits for them: a repaint after a request woke up to a
+    // dozen threads, and threads idle for 30 s went and were cloned again.
+    // Nothing else of the program uses that pool. One thread that stays
+    // keeps the hand-over to a wake and a wait per fill.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
   } else {
     impl_->app = std::make_unique<QCoreApplication>(argc, argv);
   }

@@ -9,6 +9,9 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/list_view.h"
+
 namespace platform::qt {
 
 using platform::Control;
@@ -58,9 +61,15 @@ void WindowView::Build() {
 
   std::vector<QWidget*> direct_children;
   for (Control* control : model_.controls()) {
-    QWidget* widget = control->kind() == ControlKind::kTabControl
-                          ? TabWidgetFor(static_cast<platform::TabControl&>(*control))
-                          : CreateControlWidget(*this, *control, ParentFor(*control));
+    QWidget* widget = nullptr;
+    if (control->kind() == ControlKind::kTabControl) {
+      widget = TabWidgetFor(static_cast<platform::TabControl&>(*control));
+    } else if (control->kind() == ControlKind::kListView) {
+      widget =
+          CreateListWidget(*this, static_cast<platform::ListView&>(*control), ParentFor(*control));
+    } else {
+      widget = CreateControlWidget(*this, *control, ParentFor(*control));
+    }
     widgets_[control->name()] = widget;
     if (widget->parentWidget() == top_) direct_children.push_back(widget);
   }
@@ -84,8 +93,7 @@ void WindowView::Build() {
   if (model_.visible()) OnWindowChange(WindowChange::kVisible);
 }
 
-void WindowView::Observe(Control& control,
-                         std::function<void(platform::Change, int, int)> observer) {
+void WindowView::Observe(Control& control, ChangeMirror observer) {
   const std::weak_ptr<WindowView> weak = weak_from_this();
   control.observer = [weak, observer = std::move(observer)](Control&, platform::Change change,
                                                             int row, int column) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/qt/control_binding.h"
 #include "platform/qt/renderer.h"
 
 class QIcon;
@@ -35,7 +36,7 @@ class TopLevelWidget : public QWidget {
   WindowView& view_;
 };
 
-class WindowView : public std::enable_shared_from_this<WindowView> {
+class WindowView : public WidgetHost, public std::enable_shared_from_this<WindowView> {
  public:
   explicit WindowView(platform::Window& model);
   ~WindowView();
@@ -46,9 +47,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   // reference, so a model that outlives its rendering notifies nobody).
   void Build();
 
-  // False once the model window has been destroyed: from then on nothing
-  // may reach the model, which its owner may already have deleted.
-  bool live() const { return !detached_; }
+  bool live() const override { return !detached_; }
   platform::Window& model() { return model_; }
 
   TopLevelWidget* top() const { return top_.data(); }
@@ -56,12 +55,8 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   QTabWidget* FirstTabWidget() const;
   QSystemTrayIcon* tray_icon() const { return tray_icon_.data(); }
 
-  // Installs `observer` on `control`, called only while this view exists
-  // and the model is live.
-  void Observe(platform::Control& control,
-               std::function<void(platform::Change, int row, int column)> observer);
-  // Runs when the model window is destroyed, before its widgets go.
-  void AddDetachHook(std::function<void()> hook);
+  void Observe(platform::Control& control, ChangeMirror observer) override;
+  void AddDetachHook(std::function<void()> hook) override;
 
   // From the top-level widget.
   void OnUserStateChange();
@@ -91,18 +86,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   int seen_notify_count_ = 0;
 };
 
-// Places the widget at the control's geometry, mirrors enabled and visible,
-// and hands every other change to `mirror`.
-void BindControl(WindowView& view, platform::Control& control, QWidget* widget,
-                 std::function<void(platform::Change, int row, int column)> mirror);
-
-// One widget per control kind; each binds both directions (control_widgets.cpp,
-// list_view.cpp).
-QWidget* CreateControlWidget(WindowView& view, platform::Control& control, QWidget* parent);
-QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent);
-QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent);
-
-// The windows' and the tray's icon, drawn in code: a ladle in a disc.
+// The windows' and the tray's icon: the menu's SVG, by its theme name.
 QIcon AppIcon();
 
 }  // namespace platform::qt
