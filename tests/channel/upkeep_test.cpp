@@ -207,9 +207,9 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
 TEST_F(UpkeepTest, EndsWhenTheMainWindowIsDestroyed) {
   restaurant_->Update([](RestaurantState& s) { s.garbage = "1,50~"; });
   protocol::RequestChannel& own_cleaning = game_->channels.自己扫垃圾;
-  auto handle = std::move(own_cleaning.on_reply);
+  auto handle = std::move(own_cleaning.on_reply_in_context);
   int cleanings = 0;
-  own_cleaning.on_reply = [&, handle](auto&&... reply) {
+  own_cleaning.on_reply_in_context = [&, handle](auto&&... reply) {
     handle(reply...);
     if (++cleanings == 2) game_->window.Destroy();
   };
