@@ -124,31 +124,30 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
   EXPECT_EQ(w().title(), title) << "every operation works again";
   EXPECT_FALSE(game_->connection.interrupted());
 
-  // The patrol's refresh and the scan's visit both failed; whichever of
-  // them runs nested in the other's wait retried through the hour, one
-  // attempt every 2 s, and was logged at its 3rd attempt and at 1, 5, 15
-  // and 60 minutes; the one below it is logged again when it gets control
-  // back. No operation has more than a handful of lines for the hour.
+  // The patrol's refresh failed, and the scan's visit too unless the
+  // outage caught the scan in a pause; whichever runs nested in the other's
+  // wait retried through the hour, one attempt every 2 s, and was logged at
+  // its 3rd attempt and at 1, 5, 15 and 60 minutes; one below it is logged
+  // again when it gets control back. No operation has more than a handful
+  // of lines for the hour, and each has one line when it works again.
   size_t attempts = 0;
   for (const sim::Request& r : world_.log().Requests()) {
     attempts += r.kind == sim::RequestKind::k刷自己 || r.kind == sim::RequestKind::k读好友;
   }
   EXPECT_GT(attempts, requests_before + 1000u);
   const auto durations = FailureDurations();
-  ASSERT_EQ(durations.count("刷自己"), 1u);
-  ASSERT_EQ(durations.count("读好友"), 1u);
-  const std::vector<std::string>& longest =
-      durations.at(durations.at("刷自己").size() > durations.at("读好友").size() ? "刷自己"
-                                                                                 : "读好友");
-  ASSERT_EQ(longest.size(), 5u) << testing::PrintToString(longest);
-  EXPECT_NE(longest[0].find("秒"), std::string::npos) << longest[0];
-  EXPECT_EQ(std::vector<std::string>(longest.begin() + 1, longest.end()),
-            (std::vector<std::string>{"1分钟", "5分钟", "15分钟", "1小时"}));
+  EXPECT_EQ(durations.count("刷自己"), 1u) << "the patrol runs every minute";
+  const std::vector<std::string>* longest = nullptr;
   for (const auto& [operation, lines] : durations) {
+    if (!longest || lines.size() > longest->size()) longest = &lines;
     EXPECT_LE(lines.size(), 6u) << operation;
+    EXPECT_EQ(LinesContaining(operation + "：已恢复（中断1小时"), 1) << operation;
   }
-  EXPECT_EQ(LinesContaining("刷自己：已恢复（中断1小时"), 1);
-  EXPECT_EQ(LinesContaining("读好友：已恢复（中断1小时"), 1);
+  ASSERT_NE(longest, nullptr);
+  ASSERT_EQ(longest->size(), 5u) << testing::PrintToString(*longest);
+  EXPECT_NE((*longest)[0].find("秒"), std::string::npos) << (*longest)[0];
+  EXPECT_EQ(std::vector<std::string>(longest->begin() + 1, longest->end()),
+            (std::vector<std::string>{"1分钟", "5分钟", "15分钟", "1小时"}));
   EXPECT_EQ(LinesContaining("：已恢复"), static_cast<int>(durations.size()));
 }
 

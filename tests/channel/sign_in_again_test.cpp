@@ -60,6 +60,7 @@ class SignInAgainTest : public testing::Test {
     w.按钮1.Click();
     ASSERT_TRUE(w.destroyed()) << "the first sign-in failed";
     old_key_ = session().加密;
+    signed_in_at_s_ = world_.world().Now();
     for (platform::EditBox* box : {&main().编辑框1, &main().编辑框2, &main().编辑框3}) {
       box->SetText("1");  // patrol and scans every minute
     }
@@ -91,6 +92,7 @@ class SignInAgainTest : public testing::Test {
   test_support::RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;
   std::string old_key_;
+  int64_t signed_in_at_s_ = 0;  // by the world's clock
   // Declared last: it stops looking before the program goes.
   test_support::RefusalGuard refusals_{world_, [this] {
     if (application_ && application_->has_game()) application_->game().window.Destroy();
@@ -106,7 +108,7 @@ TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {
   struct Seen {
     std::string qq, password, tip;
     bool qq_enabled = true, captcha_shown = false;
-    int64_t shown_at_s = 0;
+    int64_t shown_at_s = 0;  // by the world's clock
   } seen;
   std::string new_key;
   Steady::time_point signed_in_at;
@@ -116,7 +118,7 @@ TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {
     login::LoginWindow* w = application_->sign_in_again().window();
     if (!new_key.empty() || !w || !w->按钮1.enabled()) return;
     seen = {w->组合框1.text(), w->编辑框QQ密码.text(), w->标签3.text(), w->组合框1.enabled(),
-            w->画板1.image().rfind("\x89PNG", 0) == 0, time.added_s()};
+            w->画板1.image().rfind("\x89PNG", 0) == 0, world_.world().Now()};
     w->编辑框3.SetText(world_.login().CurrentCaptcha());
     scans_before = LinesStartingWith(kScanDone);
     w->按钮1.Click();
@@ -136,7 +138,9 @@ TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {
 
   // The window came back after the key's five minutes and two of failing,
   // with the account chosen (its saved digest filled in) and a captcha.
-  EXPECT_GE(seen.shown_at_s, 7 * 60);
+  // (A second or two of the hand-over lie before signed_in_at_s_.)
+  EXPECT_GE(seen.shown_at_s - signed_in_at_s_, 7 * 60 - 5);
+  EXPECT_LT(seen.shown_at_s - signed_in_at_s_, 10 * 60);
   EXPECT_EQ(seen.qq, kQq);
   EXPECT_FALSE(seen.qq_enabled) << "the session's account cannot be changed there";
   EXPECT_EQ(seen.password, login::PasswordDigest(sim::kPracticePassword));
