@@ -25,6 +25,7 @@ World::World(WorldOptions options)
     : player_qq_(options.player_qq),
       second_player_qq_(options.second_player_qq),
       signing_key_(std::move(options.signing_key)),
+      session_lifetime_s_(options.session_lifetime_s),
       seed_(options.seed),
       random_(options.seed) {}
 
@@ -60,8 +61,9 @@ void World::SetSigningKey(std::string key) {
 }
 
 void World::IssueSession(uint32_t qq, std::string key) {
+  const int64_t now = clock_.EpochSeconds();
   std::lock_guard lock(mutex_);
-  sessions_.emplace(qq, std::move(key));
+  sessions_[{qq, std::move(key)}] = now;
 }
 
 void World::RevokeSessions() {
@@ -69,17 +71,64 @@ void World::RevokeSessions() {
   sessions_.clear();
 }
 
-std::set<std::pair<uint32_t, std::string>> World::sessions() const {
+void World::SetSessionLifetime(int64_t seconds) {
   std::lock_guard lock(mutex_);
-  return sessions_;
+  session_lifetime_s_ = seconds;
+}
+
+int64_t World::session_lifetime() const {
+  std::lock_guard lock(mutex_);
+  return session_lifetime_s_;
+}
+
+namespace {
+
+// Splits the issued sessions into those alive at `now` and those past
+// their lifetime (none when it is 0).
+void SplitSessions(const std::map<std::pair<uint32_t, std::string>, int64_t>& issued,
+                   int64_t lifetime_s, int64_t now,
+                   std::set<std::pair<uint32_t, std::string>>& alive,
+                   std::set<std::pair<uint32_t, std::string>>* expired) {
+  for (const auto& [session, issued_at] : issued) {
+    if (lifetime_s > 0 && now - issued_at >= lifetime_s) {
+      if (expired) expired->insert(session);
+    } else {
+      alive.insert(session);
+    }
+  }
+}
+
+}  // namespace
+
+std::set<std::pair<uint32_t, std::string>> World::sessions() const {
+  const int64_t now = clock_.EpochSeconds();
+  std::lock_guard lock(mutex_);
+  std::set<std::pair<uint32_t, std::string>> alive;
+  SplitSessions(sessions_, session_lifetime_s_, now, alive, nullptr);
+  return alive;
 }
 
 CheckContext World::MakeCheckContext() const {
   const int64_t now = clock_.EpochSeconds();
   const uint32_t player = player_qq();
   std::lock_guard lock(mutex_);
+<<<<<<< HEAD
   return CheckContext{signing_key_, player,      sessions_, now,    friends_,
                       garbage_,     candidates_, staff_,    dishes_};
+=======
+  CheckContext context;
+  context.signing_key = signing_key_;
+  context.player_qq = player_qq_;
+  context.now = now;
+  context.friends = friends_;
+  context.garbage = garbage_;
+  context.candidates = candidates_;
+  context.staff = staff_;
+  context.dishes = dishes_;
+  SplitSessions(sessions_, session_lifetime_s_, now, context.sessions,
+                &context.expired_sessions);
+  return context;
+>>>>>>> h3-outage
 }
 
 void World::AddFriend(uint32_t qq, uint8_t site) {

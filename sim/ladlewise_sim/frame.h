@@ -103,9 +103,14 @@ struct CheckContext {
   // recipe replies listed: a top-up, a purchase or a farm-crop request
   // names one of them.
   std::set<int64_t> dishes;
+  // Issued pairs past the session lifetime: refused as a dead session.
+  std::set<std::pair<uint32_t, std::string>> expired_sessions;
 };
 
 inline constexpr int64_t kTimestampSlack = 120;
+// The start of the refusal reason of a frame whose session key has lived
+// past the world's session lifetime.
+inline constexpr char kExpiredSession[] = "session expired";
 
 struct FrameCheck {
   std::optional<Request> request;  // set when every check passed

@@ -35,6 +35,10 @@ struct WorldOptions {
   uint32_t second_player_qq = kSecondPlayerQq;
   std::string signing_key = kDefaultSigningKey;
   uint64_t seed = 1;
+  // Seconds of the world's clock a session key lives after its sign-in;
+  // 0: for ever. A frame with a key past it gets no reply, as the game's
+  // server answers a dead session.
+  int64_t session_lifetime_s = 0;
 };
 
 class World {
@@ -71,7 +75,10 @@ class World {
   // issued, none is.
   void IssueSession(uint32_t qq, std::string key);
   void RevokeSessions();
+  // The issued pairs still alive by the world's clock.
   std::set<std::pair<uint32_t, std::string>> sessions() const;
+  void SetSessionLifetime(int64_t seconds);  // see WorldOptions
+  int64_t session_lifetime() const;
 
   // What the frame checker needs, as one consistent snapshot: the player,
   // the sessions, the clock's reading and the containers below.
@@ -131,7 +138,9 @@ class World {
   uint32_t player_qq_;
   uint32_t second_player_qq_;
   std::string signing_key_;
-  std::set<std::pair<uint32_t, std::string>> sessions_;
+  // Issued pairs and the world's moment of each issue.
+  std::map<std::pair<uint32_t, std::string>, int64_t> sessions_;
+  int64_t session_lifetime_s_;
   uint64_t seed_;
   std::mt19937_64 random_;
   GameClock clock_;  // locks by itself

@@ -126,11 +126,17 @@ void LoginFlow::HandOverSession(const std::string& session_key, const std::strin
     // A saved account signed in with is the one chosen at the next start.
     accounts_.MarkUsed(qq_text);
   }
+  // A new sign-in for a running session refreshes nothing (its requests
+  // go on by themselves), and so has no pauses between refreshes either.
   if (hand_over_.refresh_recipes) hand_over_.refresh_recipes();
-  platform::PumpWait(kHandOverPauseUs);
-  if (hand_over_.refresh_own_restaurant) hand_over_.refresh_own_restaurant();
-  platform::PumpWait(kHandOverPauseUs);
-  if (hand_over_.refresh_friend_lists) hand_over_.refresh_friend_lists();
+  if (hand_over_.refresh_own_restaurant) {
+    platform::PumpWait(kHandOverPauseUs);
+    hand_over_.refresh_own_restaurant();
+  }
+  if (hand_over_.refresh_friend_lists) {
+    platform::PumpWait(kHandOverPauseUs);
+    hand_over_.refresh_friend_lists();
+  }
   // Closing the window also closes the account store (its destroy handler).
   window_.Destroy();
 }

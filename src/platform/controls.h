@@ -327,6 +327,12 @@ class TrayIcon {
   const std::string& tip() const { return tip_; }
   void Show(std::string tip);
   void Remove();
+  // A notification from the icon, where the platform shows them (the icon
+  // must be in the notification area).
+  void Notify(std::string title, std::string text);
+  const std::string& notice_title() const { return notice_title_; }
+  const std::string& notice_text() const { return notice_text_; }
+  int notify_count() const { return notify_count_; }
   // Tray event codes: 1 = left button released, 2 = left double-click,
   // 3 = right button released.
   std::function<void(int code)> on_event;
@@ -340,6 +346,9 @@ class TrayIcon {
   bool visible_ = false;
   std::string tip_;
   int show_count_ = 0;
+  std::string notice_title_;
+  std::string notice_text_;
+  int notify_count_ = 0;
 };
 
 // Whether the desktop has a notification area that can hold the icon. Many

@@ -63,6 +63,7 @@ void WindowView::Build() {
   top_->setFixedSize(model_.inner_width(), model_.inner_height());
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
+  seen_notify_count_ = model_.tray.notify_count();
 
   std::vector<QWidget*> direct_children;
   for (Control* control : model_.controls()) {
@@ -229,6 +230,7 @@ void WindowView::OnTrayChange() {
   // Where the platform has no notification area (the offscreen platform)
   // Qt keeps the icon's state without showing anything.
   tray_icon_->show();
+<<<<<<< HEAD
   WatchTrayHost();
 }
 
@@ -248,6 +250,15 @@ void WindowView::WatchTrayHost() {
     });
   }
   if (!tray_host_watch_->isActive()) tray_host_watch_->start();
+=======
+  if (tray.notify_count() != seen_notify_count_) {
+    seen_notify_count_ = tray.notify_count();
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+      tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
+                              QString::fromUtf8(tray.notice_text()));
+    }
+  }
+>>>>>>> h3-outage
 }
 
 void WindowView::OnUserStateChange() {

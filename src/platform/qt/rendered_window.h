@@ -89,6 +89,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   bool shown_once_ = false;
   bool sync_posted_ = false;
   int seen_centre_count_ = 0;
+  int seen_notify_count_ = 0;
 };
 
 // The windows' and the tray's icon: the menu's SVG, by its theme name.
