@@ -13,6 +13,12 @@ constexpr int64_t kAfterPublicCleaning = 1'400'000;  // microseconds
 Upkeep::Upkeep(shell::Context shell, UpkeepHooks hooks) : shell_(shell), hooks_(std::move(hooks)) {}
 
 void Upkeep::Run(const std::string& garbage) {
+  if (depth_ == 0) dismissed_.clear();
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
   shell::SessionState& session = shell_.session;
   shell::MainWindow& window = shell_.window;
 
@@ -55,7 +61,7 @@ void Upkeep::Run(const std::string& garbage) {
     if (row >= staff.RowCount()) continue;
     const StaffTests dismiss =
         TestStaffRow(staff.Cell(row, 5), staff.Cell(row, 6), staff.Cell(row, 7));
-    if (dismiss.dismiss) {
+    if (dismiss.dismiss && dismissed_.insert(staff.Cell(row, 1)).second) {
       staff.SetCurrentRow(row);
       Call(hooks_.dismiss);
     }

@@ -8,10 +8,15 @@
 // whole upkeep of its own, nested inside this one's top-up, before this
 // one goes on to the staff. That nested refresh rebuilds the staff list, so
 // the staff loop reads each row when it comes to it and skips a row the
-// list no longer has. The upkeep holds no state of its own between steps.
+// list no longer has. The rebuilt list still shows a member the nested
+// upkeep has just dismissed (the list changes only with a refresh), so the
+// members dismissed in one chain of nested upkeeps are remembered until the
+// chain ends: the server refuses a second dismissal, and a start would
+// retry it without end.
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "shell/context.h"
@@ -46,6 +51,8 @@ class Upkeep {
 
   shell::Context shell_;
   UpkeepHooks hooks_;
+  int depth_ = 0;                    // upkeeps running, this one's included
+  std::set<std::string> dismissed_;  // staff IDs dismissed in this chain
 };
 
 }  // namespace restaurant
