@@ -35,10 +35,18 @@ TEST(StaffReplies, MarketCandidatesInOrderWithMissingMembersAsZero) {
 }
 
 TEST(StaffReplies, MarksAndJobCodes) {
-  EXPECT_TRUE(staff::ReplyHas(R"({"pr":300})", staff::kHireMark));
-  EXPECT_FALSE(staff::ReplyHas(R"({"r":1})", staff::kReplenishMark));
-  EXPECT_TRUE(staff::ReplyHas("error", staff::kDismissMark));  // any "r" counts
-  EXPECT_FALSE(staff::ReplyHas(R"({"e":1})", staff::kArrangeMark));
+  // The success marks the game fixes, as texts: a mark changed in the code
+  // fails here, whatever replies it would still find.
+  EXPECT_STREQ(staff::kHireMark, "pr");
+  EXPECT_STREQ(staff::kReplenishMark, "pr");
+  EXPECT_STREQ(staff::kArrangeMark, "r");
+  EXPECT_STREQ(staff::kDismissMark, "r");
+  // A mark is found anywhere in the reply, case-sensitively.
+  EXPECT_TRUE(staff::ReplyHas(R"({"pr":300})", "pr"));
+  EXPECT_FALSE(staff::ReplyHas(R"({"r":1})", "pr"));
+  EXPECT_FALSE(staff::ReplyHas(R"({"PR":1})", "pr"));
+  EXPECT_TRUE(staff::ReplyHas("error", "r"));  // any "r" counts
+  EXPECT_FALSE(staff::ReplyHas(R"({"e":1})", "r"));
   EXPECT_EQ(staff::JobCode("厨师"), 1);
   EXPECT_EQ(staff::JobCode("服务员"), 2);
   EXPECT_EQ(staff::JobCode("其他"), 2);
