@@ -88,6 +88,8 @@ class RequestChannel {
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }
+  // Whether the channel's socket is open (see AsyncSocket::IsOpen).
+  bool open() const { return socket_->IsOpen(); }
 
  private:
   std::string& Flag() { return *binding_.flag; }
