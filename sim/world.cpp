@@ -113,6 +113,7 @@ CheckContext World::MakeCheckContext() const {
   const uint32_t player = player_qq();
   std::lock_guard lock(mutex_);
 <<<<<<< HEAD
+<<<<<<< HEAD
   return CheckContext{signing_key_, player,      sessions_, now,    friends_,
                       garbage_,     candidates_, staff_,    dishes_};
 =======
@@ -129,6 +130,10 @@ CheckContext World::MakeCheckContext() const {
                 &context.expired_sessions);
   return context;
 >>>>>>> h3-outage
+=======
+  return CheckContext{signing_key_, player_qq_, sessions_,      now,    friends_,      garbage_,
+                      candidates_,  staff_,     DishesLocked(), level_, slot_portions_};
+>>>>>>> h2-infra
 }
 
 void World::AddFriend(uint32_t qq, uint8_t site) {
@@ -170,14 +175,42 @@ std::set<uint32_t> World::staff() const {
   return staff_;
 }
 
+void World::ShowDishesOnSale(std::set<int64_t> ids) {
+  std::lock_guard lock(mutex_);
+  dishes_on_sale_ = std::move(ids);
+}
+
+void World::ShowRecipes(std::set<int64_t> ids) {
+  std::lock_guard lock(mutex_);
+  recipes_shown_ = std::move(ids);
+}
+
 void World::AddDishes(const std::set<int64_t>& ids) {
   std::lock_guard lock(mutex_);
-  dishes_.insert(ids.begin(), ids.end());
+  dishes_added_.insert(ids.begin(), ids.end());
+}
+
+std::set<int64_t> World::DishesLocked() const {
+  std::set<int64_t> all = dishes_on_sale_;
+  all.insert(recipes_shown_.begin(), recipes_shown_.end());
+  all.insert(dishes_added_.begin(), dishes_added_.end());
+  return all;
 }
 
 std::set<int64_t> World::dishes() const {
   std::lock_guard lock(mutex_);
-  return dishes_;
+  return DishesLocked();
+}
+
+void World::ShowRestaurant(std::optional<int64_t> level, std::map<int64_t, int64_t> slot_portions) {
+  std::lock_guard lock(mutex_);
+  level_ = level;
+  slot_portions_ = std::move(slot_portions);
+}
+
+void World::SetSlotPortions(int64_t dish, int64_t portions) {
+  std::lock_guard lock(mutex_);
+  slot_portions_[dish] = portions;
 }
 
 void World::AddGarbage(GarbageItem item) {

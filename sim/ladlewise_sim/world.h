@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -106,11 +107,20 @@ class World {
   void SetStaff(std::set<uint32_t> qqs);
   std::set<uint32_t> staff() const;
 
-  // Dishes shown on sale or listed as recipes, which a top-up, a purchase
-  // or a farm-crop request may name. Only ever added to: a dish a refresh
-  // once showed may still be in the client's figures.
+  // Dishes shown on sale by the last refresh and listed by the last recipe
+  // reply, which a top-up, a purchase or a farm-crop request may name: a
+  // dish no longer shown is no longer known. AddDishes makes dishes known
+  // for good (for a test without a restaurant); dishes() is all of them.
+  void ShowDishesOnSale(std::set<int64_t> ids);
+  void ShowRecipes(std::set<int64_t> ids);
   void AddDishes(const std::set<int64_t>& ids);
   std::set<int64_t> dishes() const;
+  // What the last refresh showed of the player's level and dish slots
+  // (dish id -> portions); a top-up that the world carries out changes its
+  // slot. A top-up must fill its dish to the level's limit exactly, and a
+  // hire names the level.
+  void ShowRestaurant(std::optional<int64_t> level, std::map<int64_t, int64_t> slot_portions);
+  void SetSlotPortions(int64_t dish, int64_t portions);
   // Placed garbage in the player's and the friends' restaurants, which a
   // public cleaning names by id, owner and position. SetGarbage replaces
   // everything that lies in `owner`'s restaurant.
@@ -134,6 +144,8 @@ class World {
   static int64_t GameNow() { return GameClock::SystemEpochSeconds(); }
 
  private:
+  std::set<int64_t> DishesLocked() const;
+
   mutable std::mutex mutex_;
   uint32_t player_qq_;
   uint32_t second_player_qq_;
@@ -147,7 +159,11 @@ class World {
   std::map<uint32_t, uint8_t> friends_;
   std::set<uint32_t> candidates_;
   std::set<uint32_t> staff_;
-  std::set<int64_t> dishes_;
+  std::set<int64_t> dishes_on_sale_;
+  std::set<int64_t> recipes_shown_;
+  std::set<int64_t> dishes_added_;
+  std::optional<int64_t> level_;
+  std::map<int64_t, int64_t> slot_portions_;
   std::vector<GarbageItem> garbage_;
 };
 

@@ -130,5 +130,53 @@ TEST(WorldKnows, TheDefaultListsAndMarketPublishWhomTheyList) {
   EXPECT_EQ(world.candidates(), (std::set<uint32_t>{30001, 30002}));
 }
 
+Request Asking(RequestKind kind, std::vector<BodyField> fields) {
+  Request r;
+  r.kind = kind;
+  r.fields = std::move(fields);
+  return r;
+}
+
+// What the checker is given follows the world's state as the game changes
+// it: the dishes are those the last replies showed, a top-up fills its
+// slot, a dismissal takes the member off the staff.
+TEST(WorldKnows, WhatTheLastRepliesShowedAndTheRequestsSinceChanged) {
+  World world;
+  ReplyTable replies;
+  auto restaurant = InstallRestaurant(replies, RestaurantState{});  // slots 3: 120, 5: 80
+  replies.Produce(Asking(RequestKind::k刷自己, {}), world);
+  CheckContext c = world.MakeCheckContext();
+  EXPECT_EQ(c.level, 12);
+  EXPECT_EQ(c.slot_portions, (std::map<int64_t, int64_t>{{3, 120}, {5, 80}}));
+  EXPECT_EQ(c.dishes, (std::set<int64_t>{3, 5}));
+
+  const std::string q = std::to_string(world.player_qq());
+  replies.Produce(Asking(RequestKind::k加食材, {{"uin", q, JsonType::kString},
+                                                {"nf", "0", JsonType::kNumber},
+                                                {"n", "2020", JsonType::kNumber},
+                                                {"id", "1", JsonType::kNumber},
+                                                {"did", "5", JsonType::kNumber},
+                                                {"pos", "0", JsonType::kNumber}}),
+                  world);
+  EXPECT_EQ(world.MakeCheckContext().slot_portions.at(5), 2100);
+
+  replies.Produce(Asking(RequestKind::k菜谱, {}), world);
+  EXPECT_EQ(world.dishes(), (std::set<int64_t>{3, 5, 7, 10, 12}));
+  // Dish 3 leaves the slots and 10 and 12 the recipes: no longer known.
+  restaurant->Update([](RestaurantState& s) {
+    s.dishes[0] = {-1, 0};
+    s.recipes = {7};
+  });
+  replies.Produce(Asking(RequestKind::k刷自己, {}), world);
+  replies.Produce(Asking(RequestKind::k菜谱, {}), world);
+  EXPECT_EQ(world.dishes(), (std::set<int64_t>{5, 7}));
+
+  EXPECT_TRUE(world.staff().count(10001));
+  replies.Produce(Asking(RequestKind::k解除,
+                         {{"fuin", "10001", JsonType::kString}, {"uin", q, JsonType::kString}}),
+                  world);
+  EXPECT_FALSE(world.staff().count(10001));
+}
+
 }  // namespace
 }  // namespace sim

@@ -86,6 +86,11 @@ class QtEventLoop : public EventLoop {
   int StartTimer(int64_t period_ms, std::function<void()> tick) override {
     const int id = ++last_id_;
     auto timer = std::make_unique<QTimer>();
+    // A coarse timer of 20 s or more lands on the nearest whole second (up
+    // to half a second early or late), a shorter one within 5 % of its
+    // period: the patrol and the scan must come one period after they are
+    // armed.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(static_cast<int>(std::min<int64_t>(period_ms, INT32_MAX)));
     QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(tick)] { tick(); });
     timer->start();
