@@ -148,13 +148,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const size_t before = world.log().Requests().size();
+  const size_t before = world.log().RequestCount();
   platform::SetTimeScale(kScale);
   w.按钮1.Click();  // the first scan runs inside the click
   platform::SetTimeScale(1);
   w.时钟1.SetPeriod(0);
   w.时钟2.SetPeriod(0);
-  const size_t requests = world.log().Requests().size() - before;
+  const size_t requests = world.log().RequestCount() - before;
 
   kill(tracer, SIGINT);
   int status = 0;

@@ -34,7 +34,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 constexpr double kTimeGoal = 1.15;
 constexpr double kRssGoal = 1.25;
 constexpr int kSettleMs = 700;  // after the map: the window's set-up done

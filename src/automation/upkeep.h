@@ -14,7 +14,15 @@
 // has topped up already, and a chain tops up at most one dish per slot. The
 // chain comes with the refresh's reply (restaurant::TopUpChain), so this
 // holds also when that reply completes after the upkeep that topped up.
+// The rebuilt list still shows a member the nested upkeep has just
+// dismissed (the list changes only with a refresh), so the members
+// dismissed in one chain of nested upkeeps are remembered until the chain
+// ends: the server refuses a second dismissal, and a start would retry it
+// without end.
 #pragma once
+
+#include <set>
+#include <string>
 
 #include "friends/cleaning.h"
 #include "restaurant/add_ingredients.h"
@@ -50,6 +58,8 @@ class Upkeep {
   restaurant::AddIngredients& top_up_;
   staff::StaffAction& replenishment_;
   staff::StaffAction& dismissal_;
+  int depth_ = 0;                    // upkeeps running, this one's included
+  std::set<std::string> dismissed_;  // staff IDs dismissed in this chain
 };
 
 }  // namespace automation

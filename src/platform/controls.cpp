@@ -222,6 +222,28 @@ void TrayIcon::Show(std::string tip) {
   if (observer) observer(*this);
 }
 
+namespace {
+std::function<bool()>& TrayHostProbe() {
+  static std::function<bool()> probe;
+  return probe;
+}
+}  // namespace
+
+bool TrayHostAvailable() { return !TrayHostProbe() || TrayHostProbe()(); }
+
+std::function<bool()> SetTrayHostProbe(std::function<bool()> probe) {
+  std::function<bool()> old = std::move(TrayHostProbe());
+  TrayHostProbe() = std::move(probe);
+  return old;
+}
+
+void TrayIcon::Notify(std::string title, std::string text) {
+  notice_title_ = std::move(title);
+  notice_text_ = std::move(text);
+  ++notify_count_;
+  if (observer) observer(*this);
+}
+
 void TrayIcon::Remove() {
   if (!visible_) return;
   visible_ = false;

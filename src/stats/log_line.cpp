@@ -162,9 +162,10 @@ LogLine ReadLogLine(std::string_view line) {
   } else if (const std::size_t f = text.find(kNoAnswer); f != std::string_view::npos && f > 0) {
     out.kind = LineKind::kOutage;
     out.operation = text.substr(0, f);
-  } else if (EndsWith(text, kRecovered) && text.size() > kRecovered.size()) {
+  } else if (const std::size_t r = text.find(kRecovered); r != std::string_view::npos && r > 0) {
+    // "刷自己：已恢复", with how long it failed in brackets after it.
     out.kind = LineKind::kRecovered;
-    out.operation = text.substr(0, text.size() - kRecovered.size());
+    out.operation = text.substr(0, r);
   }
   return out;
 }

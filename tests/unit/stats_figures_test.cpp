@@ -44,6 +44,7 @@ TEST(StatsLogLine, EveryKindTheProgramWrites) {
       {"failing request", "刷自己：服务器没有回应，已重试5次（1分钟），继续重试…2026年1月2日13时",
        LineKind::kOutage, 13},
       {"recovered", "刷自己：已恢复2026年1月2日14时", LineKind::kRecovered, 14},
+      {"recovered, with how long", "刷自己：已恢复（中断1小时5分钟）2026年1月2日14时5分", LineKind::kRecovered, 14},
       {"friend list count", "共刷新出校友好友44人   2026年1月2日15时", LineKind::kOther, 15},
       {"unknown text", "something else entirely2026年1月2日16时", LineKind::kOther, 16},
       {"a name ending in digits before the year", "给好友abc123打扫垃圾成功经验+10！    2026年1月2日17时",
@@ -108,7 +109,7 @@ TEST(StatsDayFigures, OutageMinutesFromFirstFailureToRecoveryCountedOnce) {
       // A second request failing meanwhile adds no minute twice.
       "读好友：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日2时\n"
       "刷自己：服务器没有回应，已重试9次（5分钟），继续重试…2026年1月2日1时55分\n"
-      "刷自己：已恢复2026年1月2日2时10分\n"
+      "刷自己：已恢复（中断20分钟）2026年1月2日2时10分\n"
       "读好友：已恢复2026年1月2日2时20分\n"
       // Still failing when the file ends: up to its last line.
       "菜谱：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日5时\n"

@@ -1,20 +1,55 @@
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
 namespace platform::qt {
 
-QIcon AppIcon() {
-  // The installed theme's icon is the one the menu shows; a build tree, or a
-  // desktop whose theme lacks it, gets the same SVG from the resources.
-  // Made on each call, not kept in a static: that would be destroyed only
-  // after the application, whose icon engine (the SVG plugin) made it.
-  return QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID),
-                          QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg")));
+namespace {
+
+// After the first window is up: the set-up's waits run the timer.
+constexpr int kThemeIconDelayMs = 500;
+
+// The icon every window takes. Held on the heap and let go when the
+// application goes, not kept in a static: that would be destroyed only after
+// the application, whose icon engine (the SVG plugin) made it.
+QIcon* current_icon = nullptr;
+
+QIcon& CurrentIcon() {
+  if (current_icon == nullptr) {
+    current_icon = new QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg"));
+    qAddPostRoutine([] {
+      delete current_icon;
+      current_icon = nullptr;
+    });
+  }
+  return *current_icon;
 }
+
+// The installed theme's icon is the one the menu shows; a build tree, or a
+// desktop whose theme lacks it, keeps the same SVG from the resources.
+// Asking the theme walks every size folder of every icon theme for the name,
+// milliseconds the first window would wait for, so the windows start with
+// the SVG and take the theme's copy of it once they are up.
+void AdoptThemeIcon() {
+  const QIcon themed = QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID));
+  if (themed.isNull()) return;
+  const qint64 previous = CurrentIcon().cacheKey();
+  CurrentIcon() = themed;
+  QGuiApplication::setWindowIcon(themed);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowIcon().cacheKey() == previous) window->setWindowIcon(themed);
+  }
+}
+
+}  // namespace
+
+QIcon AppIcon() { return CurrentIcon(); }
 
 void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
   // The application name becomes the class of WM_CLASS on X11, which the
@@ -23,6 +58,7 @@ void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
   QCoreApplication::setApplicationName(QString::fromUtf8(program_name));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(desktop_id));
   QGuiApplication::setWindowIcon(AppIcon());
+  QTimer::singleShot(kThemeIconDelayMs, [] { AdoptThemeIcon(); });
 }
 
 }  // namespace platform::qt

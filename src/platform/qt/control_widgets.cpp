@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +58,28 @@ class ClickFilter : public QObject {
  private:
   std::function<void()> on_click_;
   std::function<void()> on_press_;
+};
+
+// Enter or Return pressed in a combo box's edit part, taken there: the combo
+// box hands a key its edit part let through back to it, and the edit part
+// would report the one press twice.
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(QWidget* widget, std::function<void()> on_enter)
+      : QObject(widget), on_enter_(std::move(on_enter)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    on_enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> on_enter_;
 };
 
 QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
@@ -159,6 +182,9 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
                      if (!view.live()) return;
                      if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
+  new EnterFilter(widget->lineEdit(), [&view, &box] {
+    if (view.live()) RunSlot(box.on_press_enter);
+  });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     const QSignalBlocker blocker(widget);
     if (change == Change::kItems) FillCombo(widget, box);
@@ -173,20 +199,25 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
-void ShowImage(QLabel* widget, const std::string& bytes) {
+void ShowImage(QLabel* widget, const platform::PictureBox& box) {
+  const std::string& bytes = box.image();
   QPixmap picture;
   if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                              static_cast<uint>(bytes.size()))) {
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {
-    widget->clear();  // nothing, or bytes that are no picture
+    // Nothing, or bytes that are no picture: the text stands in its place.
+    widget->clear();
+    widget->setAlignment(Qt::AlignCenter);
+    widget->setText(ToQt(box.text()));
   }
 }
 
 QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* parent) {
   auto* widget = new QLabel(parent);
-  widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ShowImage(widget, box.image());
+  widget->setWordWrap(true);
+  ShowImage(widget, box);
   new ClickFilter(
       widget,
       [&view, &box] {
@@ -196,7 +227,7 @@ QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* 
         if (view.live()) RunSlot(box.on_press);
       });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
-    if (change == Change::kImage) ShowImage(widget, box.image());
+    if (change == Change::kImage || change == Change::kText) ShowImage(widget, box);
   });
   return widget;
 }
