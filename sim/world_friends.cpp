@@ -47,7 +47,10 @@ std::string ListElement(const FriendState& f) {
       {"coin", std::to_string(f.coin)}, {"ts", std::to_string(f.ts)},
       {"es", std::to_string(f.es)},
   };
-  for (const auto& [key, value] : f.list_members) {
+  for (const auto& member : f.list_members) {
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    const std::string& key = member.first;
+    const std::optional<std::string>& value = member.second;
     auto it =
         std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
     if (!value) {
