@@ -26,8 +26,9 @@ endfunction()
 # CTest under the label. A test links only the layer it tests: the folder's
 # DEPS, or, where the folder's CMakeLists sets <name>_DEPS before the call
 # (e.g. own_refresh_test_DEPS), those instead. Every test gets the one test
-# main (tests/support/test_main.cpp), which runs the Qt event loop without
-# widgets (core), with them (gui) or not at all (none), and the test-support
+# main (tests/support/test_main.cpp, compiled once per loop), which runs the
+# Qt event loop without widgets (core), with them (gui) or not at all (none),
+# the folder's support/*.cpp (compiled once per folder) and the test-support
 # library. gtest_discover_tests passes its properties on as a flat list, so
 # ENV holds one variable at most; the test main defaults QT_QPA_PLATFORM to
 # offscreen.
@@ -40,6 +41,16 @@ function(ladlewise_test_folder label)
   if(_loop EQUAL -1)
     message(FATAL_ERROR "ladlewise_test_folder(${label}): LOOP must be none, core or gui")
   endif()
+  # The folder's own support files (support/*.cpp), compiled once for all
+  # of its tests.
+  set(_support_objects "")
+  if(_support)
+    add_library(${label}_test_folder_support OBJECT ${_support})
+    target_include_directories(${label}_test_folder_support
+      PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${label}_test_folder_support PRIVATE ${ARG_DEPS} ladlewise_test_support)
+    set(_support_objects $<TARGET_OBJECTS:${label}_test_folder_support>)
+  endif()
   foreach(_test ${_tests})
     get_filename_component(_name ${_test} NAME_WE)
     set(_target ${label}_${_name})
@@ -47,8 +58,8 @@ function(ladlewise_test_folder label)
     if(DEFINED ${_name}_DEPS)
       set(_deps ${${_name}_DEPS})
     endif()
-    add_executable(${_target} ${_test} ${_support} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-    target_compile_definitions(${_target} PRIVATE LADLEWISE_TEST_LOOP=${_loop})
+    add_executable(${_target} ${_test} $<TARGET_OBJECTS:ladlewise_test_main_${ARG_LOOP}>
+                   ${_support_objects})
     target_include_directories(${_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${_target} PRIVATE ${_deps} ladlewise_test_support GTest::gtest GTest::gmock)
     if(_loop GREATER 0)

@@ -1,19 +1,19 @@
 // The friends' reply parsers on arbitrary text: the friend lists (both
-// sites), the visit with its eating decision and garbage steps, the meal
-// and the cleanings, each given the input as it stands and as the channel
-// decodes reply bytes (00 bytes dropped, then read as GBK text). The public
-// cleaning a garbage step prepares must make a body that is JSON. Pure
-// functions: no event loop, no window.
+// sites), the visit with its eating decision and garbage steps, and the
+// meal, each given the input as it stands and as the channel decodes reply
+// bytes (00 bytes dropped, then read as GBK text). The public cleaning a
+// garbage step prepares must make a body that is written (not refused) and
+// is JSON. Pure functions: no event loop, no window.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "friends/cleaning.h"
-#include "friends/cleaning_reply.h"
 #include "friends/friend_list_reply.h"
 #include "friends/meal_reply.h"
 #include "friends/visit_reply.h"
 #include "fuzz_check.h"
+#include "game/garbage_list.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
 #include "protocol/reply_text.h"
@@ -49,24 +49,26 @@ void Visit(const std::string& json_text) {
   }
   std::size_t items = 1;
   for (char c : reply.garbage) items += c == '~';
-  const auto steps = friends::FriendGarbageSteps(reply.garbage);
+  const auto steps = game::GarbageSteps(reply.garbage, game::kFriendGarbage);
   FUZZ_CHECK(steps.size() <= items);
   shell::SessionState session;
   session.我的求求 = kOwnQq;
   session.标签11 = "20001";
   session.垃圾类型 = "好友";
-  for (const friends::GarbageStep& step : steps) {
-    if (step.kind == friends::GarbageStep::Kind::kFriendCleaning) {
-      FUZZ_CHECK(step.times >= 1);
+  for (const game::GarbageStep& step : steps) {
+    if (step.kind == game::GarbageStep::Kind::kCounted) {
+      FUZZ_CHECK(step.count >= 1);
       continue;
     }
     FUZZ_CHECK(platform::GbkLength(step.id) >= 5);
     session.垃圾ID = step.id;
     session.X坐标 = step.x;
     session.Y坐标 = step.y;
-    FUZZ_CHECK(friends::Cleaning::PublicItemReady(session));
-    // The body is one JSON object of five members.
-    const json::Document body(friends::Cleaning::PublicBody(session));
+    // The body the step prepares is written, and is one JSON object of
+    // five members.
+    const protocol::Body written = friends::WriteBody(*friends::kPublicCleaning.body, session);
+    FUZZ_CHECK(!written.refused());
+    const json::Document body(written.text());
     FUZZ_CHECK(body.ok());
     FUZZ_CHECK(json::MemberText(body.root(), "ruin") == platform::Utf8ToGbk(step.id));
     FUZZ_CHECK(json::IsNumber(json::Member(body.root(), "x")));
@@ -75,8 +77,6 @@ void Visit(const std::string& json_text) {
 }
 
 void Singles(const std::string& text) {
-  FUZZ_CHECK(friends::ParseCleaningReply(text).succeeded ==
-             (text.find(":10") != std::string::npos));
   const friends::MealReply meal = friends::ParseMealReply(text);
   if (protocol::CutJson(text).empty()) FUZZ_CHECK(meal.portions == 0 && meal.value == 0);
 }

@@ -1,9 +1,7 @@
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "ladlewise_sim/frame.h"
+#include "sim_text.h"
 #include "value_check.h"
 
 namespace sim {
@@ -21,25 +19,7 @@ uint32_t U32At(std::string_view s, size_t i) {
          (uint32_t{Byte(s, i + 2)} << 8) | uint32_t{Byte(s, i + 3)};
 }
 
-std::string Hex(uint8_t b) {
-  char buf[3];
-  std::snprintf(buf, sizeof buf, "%02X", b);
-  return buf;
-}
-
-// Printable form of bytes for reasons: ASCII as is, the rest as \xNN.
-std::string Printable(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    auto b = static_cast<uint8_t>(c);
-    if (b >= 0x20 && b < 0x7F) {
-      out += c;
-    } else {
-      out += "\\x" + Hex(b);
-    }
-  }
-  return out;
-}
+std::string Hex(uint8_t b) { return HexOf(std::string(1, static_cast<char>(b)), /*upper=*/true); }
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
@@ -193,18 +173,18 @@ std::string MatchBody(const RequestInfo& info, const std::vector<BodyField>& fie
     }
     const BodyField& got = fields[i];
     if (got.key != want.name) {
-      return "key " + std::to_string(i + 1) + " is \"" + Printable(got.key) + "\", expected \"" +
-             want.name + "\"";
+      return "key " + std::to_string(i + 1) + " is \"" + PrintableBytes(got.key) +
+             "\", expected \"" + want.name + "\"";
     }
     if (got.type != want.type) {
       return "\"" + got.key + "\" is " + TypeName(got.type) + ", expected " + TypeName(want.type);
     }
     if (want.fixed != nullptr && got.text != want.fixed) {
-      return "\"" + got.key + "\" is " + Printable(got.text) + ", expected " + want.fixed;
+      return "\"" + got.key + "\" is " + PrintableBytes(got.text) + ", expected " + want.fixed;
     }
   }
   if (fields.size() > info.keys.size()) {
-    return "extra key \"" + Printable(fields[info.keys.size()].key) + "\"";
+    return "extra key \"" + PrintableBytes(fields[info.keys.size()].key) + "\"";
   }
   return "";
 }
@@ -223,18 +203,7 @@ bool Request::Has(std::string_view key) const {
                      [&](const BodyField& f) { return f.key == key; });
 }
 
-std::string Md5HexLower(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1) return "";
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kDigits[digest[i] >> 4];
-    out += kDigits[digest[i] & 15];
-  }
-  return out;
-}
+std::string Md5HexLower(std::string_view data) { return HexOf(Md5Raw(data), /*upper=*/false); }
 
 std::string RequestSignature(uint32_t ts, std::string_view signing_key) {
   const std::string decimal = std::to_string(ts);
@@ -297,12 +266,16 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     return fail("QQ " + std::to_string(r.qq) + " is not the player's QQ " +
                 std::to_string(context.player_qq));
   }
+  if (context.expired_sessions.count({r.qq, r.session_key})) {
+    return fail(std::string(kExpiredSession) + ": \"" + PrintableBytes(r.session_key) + "\" of QQ " +
+                std::to_string(r.qq));
+  }
   if (context.sessions.empty()) {
-    return fail("session key \"" + Printable(r.session_key) +
+    return fail("session key \"" + PrintableBytes(r.session_key) +
                 "\" when no session was issued: nobody has signed in");
   }
   if (!context.sessions.count({r.qq, r.session_key})) {
-    return fail("session key \"" + Printable(r.session_key) + "\" was not issued for QQ " +
+    return fail("session key \"" + PrintableBytes(r.session_key) + "\" was not issued for QQ " +
                 std::to_string(r.qq));
   }
   const std::string expected = RequestSignature(r.timestamp, context.signing_key);
@@ -320,7 +293,7 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
 
   std::string error;
   auto fields = ParseBody(r.body, error);
-  if (!fields) return fail(error + " in " + triple + " body " + Printable(r.body));
+  if (!fields) return fail(error + " in " + triple + " body " + PrintableBytes(r.body));
   r.fields = std::move(*fields);
 
   std::string mismatches;
@@ -341,8 +314,8 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     if (!mismatches.empty()) mismatches += "; ";
     mismatches += std::string(info.channel) + ": " + why;
   }
-  return fail("body " + Printable(r.body) + " of " + triple + " fits no request (" + mismatches +
-              ")");
+  return fail("body " + PrintableBytes(r.body) + " of " + triple + " fits no request (" +
+              mismatches + ")");
 }
 
 }  // namespace sim

@@ -1,12 +1,13 @@
 #include "login_service.h"
 
 #include <httplib.h>
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+
+#include "sim_text.h"
 
 namespace sim {
 
@@ -21,35 +22,11 @@ constexpr char kLandingPath[] = "/index.php?mod=login&adtag=from_index";
 constexpr const char* kSignInKeys[] = {"u",          "p",      "verifycode", "aid",  "u1", "h",
                                        "ptredirect", "ptlang", "from_ui",    "dumy", "fp"};
 
-std::string RawMd5(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1) return "";
-  return std::string(reinterpret_cast<char*>(digest), size);
-}
-
-std::string UpperHex(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char b : bytes) {
-    out += kDigits[static_cast<uint8_t>(b) >> 4];
-    out += kDigits[static_cast<uint8_t>(b) & 15];
-  }
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The login page's digest: MD5 over the upper-case hex of the thrice-hashed
 // password followed by the captcha in upper case.
 std::string ExpectedDigest(std::string_view password, std::string_view code) {
-  return UpperHex(RawMd5(UpperHex(RawMd5(RawMd5(RawMd5(password)))) + Upper(code)));
+  const std::string hashed = HexOf(Md5Raw(Md5Raw(Md5Raw(password))), /*upper=*/true);
+  return HexOf(Md5Raw(hashed + AsciiUpper(code)), /*upper=*/true);
 }
 
 std::vector<std::pair<std::string, std::string>> SplitQuery(std::string_view query,
@@ -304,15 +281,19 @@ LoginService::Reply LoginService::ServeSignIn(std::string_view query, std::strin
   if (session.empty() || captcha == captchas_.end()) return refuse("no captcha for this cookie");
   const std::string code = captcha->second;
   captchas_.erase(captcha);
-  if (Upper(verifycode) != code) return refuse("验证码不正确");
-  if (!AllDigits(u) || std::stoull(u) != world_.player_qq()) return refuse("帐号不存在");
-  if (p != ExpectedDigest(options_.password, code)) return refuse("密码不正确");
+  if (AsciiUpper(verifycode) != code) return refuse("验证码不正确");
+  const uint64_t qq = AllDigits(u) ? std::stoull(u) : 0;
+  const bool first = qq == world_.player_qq();
+  const bool second = !first && qq <= UINT32_MAX && qq == world_.second_player_qq() && qq != 0;
+  if (!first && !second) return refuse("帐号不存在");
+  const std::string& password = first ? options_.password : options_.second_password;
+  if (p != ExpectedDigest(password, code)) return refuse("密码不正确");
 
   // skeys look like the real ones: "@" and nine letters or digits.
   attempt.skey = "@" + RandomText(std::string_view(kKeyAlphabet), 9);
   attempt.accepted = true;
   issued_keys_.insert(attempt.skey);
-  world_.IssueSession(world_.player_qq(), attempt.skey);
+  world_.IssueSession(static_cast<uint32_t>(qq), attempt.skey);
   sign_ins_.push_back(attempt);
 
   Reply reply;

@@ -3,24 +3,12 @@
 #include <charconv>
 #include <vector>
 
+#include "sim_text.h"
+
 namespace sim {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    auto b = static_cast<uint8_t>(c);
-    if (b >= 0x20 && b < 0x7F) {
-      out += c;
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + PrintableBytes(text) + "\""; }
 
 const char* SiteName(uint8_t site) { return site == kSite1 ? "空间" : "校友"; }
 

@@ -1,7 +1,5 @@
 #include "ladlewise_sim/world_friends.h"
 
-#include <json-c/json.h>
-
 #include <algorithm>
 #include <random>
 #include <set>
@@ -11,6 +9,7 @@
 #include "ladlewise_sim/game_world.h"
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
+#include "sim_text.h"
 #include "value_check.h"
 #include "world_parts.h"
 
@@ -21,24 +20,7 @@ namespace {
 constexpr char kCleaned[] = R"({"exp":10,"coin":0})";
 constexpr char kNotCleaned[] = R"({"exp":0,"coin":0})";
 
-std::string JsonString(const std::string& text) {
-  json_object* s = json_object_new_string_len(text.data(), static_cast<int>(text.size()));
-  std::string out =
-      json_object_to_json_string_ext(s, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
-  json_object_put(s);
-  return out;
-}
-
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-std::string Join(const Members& members) {
-  std::string out = "{";
-  for (const auto& [key, value] : members) {
-    if (out.size() > 1) out += ',';
-    out += JsonString(key) + ':' + value;
-  }
-  return out + '}';
-}
+using Members = JsonMembers;
 
 std::string ListElement(const FriendState& f) {
   Members members = {
@@ -47,21 +29,8 @@ std::string ListElement(const FriendState& f) {
       {"coin", std::to_string(f.coin)}, {"ts", std::to_string(f.ts)},
       {"es", std::to_string(f.es)},
   };
-  for (const auto& member : f.list_members) {
-    // Not a structured binding: clang 14 cannot capture one in a lambda.
-    const std::string& key = member.first;
-    const std::optional<std::string>& value = member.second;
-    auto it =
-        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
-  return Join(members);
+  ApplyMemberChanges(f.list_members, members);
+  return JsonObject(members);
 }
 
 // The placed garbage of a list, as the checker knows it.
@@ -213,7 +182,7 @@ std::string Friends::ListReply(World& world, uint8_t site) {
     }
   }
   world.SetFriends(site, listed);
-  return Join({{"totalnum", std::to_string(total)}, {"d", "[" + d + "]"}});
+  return JsonObject({{"totalnum", std::to_string(total)}, {"d", "[" + d + "]"}});
 }
 
 std::string Friends::VisitReply(World& world, const Request& request) {
@@ -227,10 +196,10 @@ std::string Friends::VisitReply(World& world, const Request& request) {
     owner = f->qq;
   }
   world.SetGarbage(owner, PlacedItems(r.garbage, owner));
-  return Join({{"mz", JsonString(r.name)},
-               {"sf", JsonString(r.figures)},
-               {"tn", std::to_string(r.ingredients)},
-               {"ru", JsonString(r.garbage)}});
+  return JsonObject({{"mz", JsonString(r.name)},
+                     {"sf", JsonString(r.figures)},
+                     {"tn", std::to_string(r.ingredients)},
+                     {"ru", JsonString(r.garbage)}});
 }
 
 std::string Friends::MealReply(World& world, const Request& request) {

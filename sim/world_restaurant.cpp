@@ -9,48 +9,13 @@
 
 #include "ladlewise_sim/garbage.h"
 #include "ladlewise_sim/world.h"
+#include "sim_text.h"
 #include "value_check.h"
 #include "world_parts.h"
 
 namespace sim {
 
 namespace {
-
-// A JSON string literal for a UTF-8 text, escaped by json-c: a TAB becomes
-// \t, which is what the client splits "epl" and "td" at; "/" and
-// non-ASCII characters stay as they are.
-std::string JsonString(const std::string& text) {
-  json_object* s = json_object_new_string_len(text.data(), static_cast<int>(text.size()));
-  std::string out =
-      json_object_to_json_string_ext(s, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
-  json_object_put(s);
-  return out;
-}
-
-std::string Join(const std::vector<std::pair<std::string, std::string>>& members) {
-  std::string out = "{";
-  for (const auto& [key, value] : members) {
-    if (out.size() > 1) out += ',';
-    out += JsonString(key) + ':' + value;
-  }
-  return out + '}';
-}
-
-// Applies a state's member hooks to the members it renders.
-void ApplyHooks(const RestaurantState& state,
-                std::vector<std::pair<std::string, std::string>>& members) {
-  for (const auto& [key, value] : state.members) {
-    auto it = members.begin();
-    while (it != members.end() && it->first != key) ++it;
-    if (!value) {
-      if (it != members.end()) members.erase(it);
-    } else if (it != members.end()) {
-      it->second = *value;
-    } else {
-      members.emplace_back(key, *value);
-    }
-  }
-}
 
 // Dish ids the game's catalogue knows, for seeded restaurants.
 constexpr int64_t kDishIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  15, 16,
@@ -128,7 +93,7 @@ RestaurantState SeededRestaurant(uint64_t seed) {
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, std::string>>;
+using Members = JsonMembers;
 
 Members RefreshMembers(const RestaurantState& state, int64_t now) {
   std::string td;
@@ -154,7 +119,7 @@ Members RefreshMembers(const RestaurantState& state, int64_t now) {
       {"epl", JsonString(epl)},
       {"ru", JsonString(state.garbage)},
   };
-  ApplyHooks(state, members);
+  ApplyMemberChanges(state.members, members);
   return members;
 }
 
@@ -242,7 +207,7 @@ void Publish(World& world, const Members& members) {
 }  // namespace
 
 std::string RefreshReplyJson(const RestaurantState& state, int64_t now) {
-  return Join(RefreshMembers(state, now));
+  return JsonObject(RefreshMembers(state, now));
 }
 
 std::string RecipeReplyJson(const RestaurantState& state) {
@@ -252,7 +217,7 @@ std::string RecipeReplyJson(const RestaurantState& state) {
     d += std::to_string(id);
   }
   d += ']';
-  return Join({{"d", d}});
+  return JsonObject({{"d", d}});
 }
 
 RestaurantState& PlayerRestaurant::StateLocked(uint64_t seed) {
@@ -284,7 +249,7 @@ std::string PlayerRestaurant::RefreshReply(World& world) {
     members = RefreshMembers(StateLocked(seed), now);
   }
   Publish(world, members);
-  return Join(members);
+  return JsonObject(members);
 }
 
 std::string PlayerRestaurant::RecipeReply(World& world) {

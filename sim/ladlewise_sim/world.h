@@ -23,13 +23,23 @@ namespace sim {
 
 inline constexpr char kDefaultSigningKey[] = "ladlewise-practice-signing-key-1";
 inline constexpr uint32_t kDefaultPlayerQq = 123456789;
+// The second practice account, for two instances side by side. It runs the
+// same restaurant with the same friends; each frame and each reply is the
+// acting player's (see World::ActingPlayer).
+inline constexpr uint32_t kSecondPlayerQq = 987654321;
 
 struct WorldOptions {
   // The player: the practice account's QQ number, which every frame and
   // every body key that names the player must carry.
   uint32_t player_qq = kDefaultPlayerQq;
+  // The second player; 0: none.
+  uint32_t second_player_qq = kSecondPlayerQq;
   std::string signing_key = kDefaultSigningKey;
   uint64_t seed = 1;
+  // Seconds of the world's clock a session key lives after its sign-in;
+  // 0: for ever. A frame with a key past it gets no reply, as the game's
+  // server answers a dead session.
+  int64_t session_lifetime_s = 0;
 };
 
 class World {
@@ -38,8 +48,26 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // The player: while a frame of the second player is checked and answered
+  // (on that thread, see ActingPlayer), the second player.
   uint32_t player_qq() const;
   void SetPlayerQq(uint32_t qq);
+  uint32_t second_player_qq() const;
+  bool IsPlayer(uint32_t qq) const;
+
+  // For its lifetime, on this thread, `qq` (one of the players) is the
+  // player of this world: the checks and the replies of its frame read it.
+  class ActingPlayer {
+   public:
+    ActingPlayer(const World& world, uint32_t qq);
+    ~ActingPlayer();
+    ActingPlayer(const ActingPlayer&) = delete;
+    ActingPlayer& operator=(const ActingPlayer&) = delete;
+
+   private:
+    const World* previous_world_;
+    uint32_t previous_qq_;
+  };
   std::string signing_key() const;
   void SetSigningKey(std::string key);
 
@@ -48,7 +76,10 @@ class World {
   // issued, none is.
   void IssueSession(uint32_t qq, std::string key);
   void RevokeSessions();
+  // The issued pairs still alive by the world's clock.
   std::set<std::pair<uint32_t, std::string>> sessions() const;
+  void SetSessionLifetime(int64_t seconds);  // see WorldOptions
+  int64_t session_lifetime() const;
 
   // What the frame checker needs, as one consistent snapshot: the player,
   // the sessions, the clock's reading and the containers below.
@@ -117,8 +148,11 @@ class World {
 
   mutable std::mutex mutex_;
   uint32_t player_qq_;
+  uint32_t second_player_qq_;
   std::string signing_key_;
-  std::set<std::pair<uint32_t, std::string>> sessions_;
+  // Issued pairs and the world's moment of each issue.
+  std::map<std::pair<uint32_t, std::string>, int64_t> sessions_;
+  int64_t session_lifetime_s_;
   uint64_t seed_;
   std::mt19937_64 random_;
   GameClock clock_;  // locks by itself

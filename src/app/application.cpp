@@ -16,10 +16,21 @@ Application::Application(shell::Settings settings, ApplicationHooks hooks, web::
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
+  login_window_ = std::make_unique<login::LoginWindow>();
+  login_window_->on_destroyed = [this] { WindowGone(); };
+  if (hooks_.window_created) hooks_.window_created(*login_window_);
+  // The hand-over needs the main window, which the set-up makes last; the
+  // set-up's waits handle clicks, so "登陆" stays off until then.
+  login_window_->按钮1.SetEnabled(false);
+  login_window_->Show();
+  // The window goes up before the key file is read and use.edb opened: one
+  // pass of the pending events maps and paints it. The user has had no
+  // chance to act on it yet, so nothing is missed before the bindings.
+  if (platform::HasEventLoop()) platform::Loop().ProcessPending();
+
   protector_ = std::make_unique<platform::SecretProtector>(hooks_.key_folder);
   accounts_ = std::make_unique<login::SavedAccounts>(login::SavedAccountsFolder(settings_.data_dir),
                                                      *protector_);
-  login_window_ = std::make_unique<login::LoginWindow>();
   login_flow_ = std::make_unique<login::LoginFlow>(*login_window_, http_, settings_, *accounts_,
                                                    MakeHandOver());
   // Closing the login window before a login ends the program: the main
@@ -27,12 +38,6 @@ void Application::Start() {
   login::BindLoginWindow(*login_window_, *login_flow_, *accounts_, [this] {
     if (game_) game_->window.Destroy();
   });
-  login_window_->on_destroyed = [this] { WindowGone(); };
-  if (hooks_.window_created) hooks_.window_created(*login_window_);
-  // The hand-over needs the main window, which the set-up makes last; the
-  // set-up's waits handle clicks, so "登陆" stays off until then.
-  login_window_->按钮1.SetEnabled(false);
-  login_window_->Show();
   SetUpLoginWindow();
 }
 
@@ -71,6 +76,8 @@ login::HandOver Application::MakeHandOver() {
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
     game_->session.我的求求 = qq;
+    // From here on the log's lines go into this account's own files.
+    if (log_file_) log_file_->SetAccount(qq);
   };
   h.refresh_recipes = [this] { operations_->recipes.Refresh(); };
   h.refresh_own_restaurant = [this] { operations_->own_refresh.Start(); };
@@ -92,7 +99,13 @@ void Application::CreateMainWindow() {
   game.session.server_host = settings_.server_host;
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
-  shell::BindTray(game.window, game.session);
+  shell::BindTray(game.window, game.session, &game.connection);
+  sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
+                                                 hooks_.window_created);
+  // Only a session that was signed in can have died.
+  game.connection.on_long_outage = [this](int64_t failing_ms) {
+    if (login_window_->destroyed()) sign_in_again_->Ask(failing_ms);
+  };
   game.window.on_destroy = [this, &game] {
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still
@@ -102,6 +115,7 @@ void Application::CreateMainWindow() {
     game.window.时钟2.SetPeriod(0);
     game.channels.EndAll();
     operations_->End();
+    sign_in_again_->End();
     if (hooks_.log_out) hooks_.log_out();
   };
   game.window.on_destroyed = [this] { WindowGone(); };

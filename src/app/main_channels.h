@@ -6,20 +6,35 @@
 #pragma once
 
 #include "protocol/request_channel.h"
+#include "shell/connection_status.h"
 #include "shell/main_window.h"
+#include "shell/operations_log.h"
 #include "shell/session_state.h"
 #include "shell/settings.h"
 
 namespace app {
 
-// The binding every channel shares: endpoint, identity and the texts the
-// site rules read. The caller adds the flag, buffer, button and list.
+// Tells the connection status how every channel's attempts go.
+class ChannelWatch : public protocol::ChannelObserver {
+ public:
+  explicit ChannelWatch(shell::ConnectionStatus& status) : status_(status) {}
+  void OnAttempt(const protocol::AttemptReport& report) override;
+
+ private:
+  shell::ConnectionStatus& status_;
+};
+
+// The binding every channel shares: endpoint, identity, the texts the site
+// rules read, the log line of a refused body and the watch on its attempts.
+// The caller adds the flag, buffer, button and list.
 protocol::ChannelBinding CommonBinding(shell::SessionState& session,
-                                       const shell::Settings& settings);
+                                       const shell::Settings& settings, shell::OperationsLog& log,
+                                       protocol::ChannelObserver* watch);
 
 struct MainChannels {
   MainChannels(shell::SessionState& session, const shell::Settings& settings,
-               shell::MainWindow& window);
+               shell::MainWindow& window, shell::OperationsLog& log,
+               protocol::ChannelObserver* watch = nullptr);
 
   protocol::RequestChannel 刷自己;
   protocol::RequestChannel 读好友;

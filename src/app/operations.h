@@ -5,6 +5,7 @@
 #include "app/buy_window.h"
 #include "app/game.h"
 #include "automation/auto_run.h"
+#include "automation/upkeep.h"
 #include "friends/cleaning.h"
 #include "friends/eating.h"
 #include "friends/friend_lists.h"
@@ -12,16 +13,21 @@
 #include "restaurant/add_ingredients.h"
 #include "restaurant/own_refresh.h"
 #include "restaurant/recipes.h"
-#include "restaurant/upkeep.h"
 #include "staff/staff_work.h"
 #include "staff/talent_market.h"
+#include "stats/stats_page.h"
 
 namespace app {
 
+// Construction only: each operation is handed the channels it owns and the
+// operations it drives, in an order where every one exists before it is
+// handed on.
 struct Operations {
-  explicit Operations(Game& game) : game(game) {
+  // `random` draws the friend scan's pauses.
+  explicit Operations(Game& game,
+                      automation::RandomSource random = automation::SystemRandom())
+      : game(game), auto_run{game.context(), own_refresh, visit, std::move(random)} {
     recipes.open_buy_window = [this] { buy_window.Open(); };
-    own_refresh.automatic_actions = [this](const std::string& garbage) { upkeep.Run(garbage); };
   }
   Operations(const Operations&) = delete;
   Operations& operator=(const Operations&) = delete;
@@ -35,25 +41,22 @@ struct Operations {
   friends::Cleaning cleaning{game.channels.公共扫垃圾, game.channels.给好友打扫垃圾,
                              game.channels.自己扫垃圾, game.context()};
   // A top-up the server accepts refreshes the own restaurant again.
-  restaurant::AddIngredients add_ingredients{game.channels.加食材, game.context(),
-                                             [this] { own_refresh.Start(); }};
+  restaurant::AddIngredients add_ingredients{game.channels.加食材, game.context(), own_refresh};
   BuyWindowHost buy_window{game};
 
   staff::TalentMarket market{game.channels.好友市场, game.context()};
-  staff::Arrangement arrangement{game.channels.安排工作, game.context()};
+  staff::StaffAction arrangement{staff::StaffWork::kArrange, game.channels.安排工作,
+                                 game.context()};
   // A successful hire arranges the job chosen with the menu.
   staff::Hiring hiring{game.channels.雇佣好友, game.context(), arrangement};
-  staff::Replenishment replenishment{game.channels.补充, game.context()};
-  staff::Dismissal dismissal{game.channels.解除, game.context()};
+  staff::StaffAction replenishment{staff::StaffWork::kReplenish, game.channels.补充,
+                                   game.context()};
+  staff::StaffAction dismissal{staff::StaffWork::kDismiss, game.channels.解除, game.context()};
 
-  // The upkeep after every refresh: the own restaurant's cleanings, the
-  // top-up, the staff.
-  restaurant::Upkeep upkeep{game.context(),
-                            {.own_cleaning = [this] { cleaning.Own(); },
-                             .public_cleaning = [this] { cleaning.Public(); },
-                             .top_up = [this] { add_ingredients.Start(); },
-                             .replenish = [this] { replenishment.Start(); },
-                             .dismiss = [this] { dismissal.Start(); }}};
+  // The upkeep after every refresh (it hooks itself to own_refresh): the
+  // own restaurant's cleanings, the top-up, the staff.
+  automation::Upkeep upkeep{game.context(), own_refresh,   cleaning,
+                            add_ingredients, replenishment, dismissal};
 
   // A meal at the visited friend's (按钮7 and the visit).
   friends::Eating eating{game.channels.蹭饭, game.context()};
@@ -64,8 +67,10 @@ struct Operations {
 
   // "挂机": the patrol refreshes the own restaurant, the friend scan visits
   // every row of the friend list.
-  automation::AutoRun auto_run{game.context(), [this] { own_refresh.Start(); },
-                               [this] { visit.Start(); }};
+  automation::AutoRun auto_run;
+
+  // The 统计 page, following the log.
+  stats::StatsPage stats{game.context()};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

@@ -7,19 +7,15 @@ namespace automation {
 
 namespace {
 
-// Minutes typed into an edit box as a timer period in milliseconds.
-int64_t PeriodMs(const platform::EditBox& minutes) {
-  return platform::ToInt64(minutes.text()) * 60000;
-}
+// Minutes typed into an edit box as a timer period in milliseconds; twenty
+// digits must not overflow the product.
+int64_t PeriodMs(const platform::EditBox& minutes) { return TimerMinutes(minutes.text()) * 60000; }
 
 }  // namespace
 
-AutoRun::AutoRun(shell::Context shell, std::function<void()> refresh, std::function<void()> visit,
+AutoRun::AutoRun(shell::Context shell, restaurant::OwnRefresh& refresh, friends::Visit& visit,
                  RandomSource random)
-    : shell_(shell),
-      refresh_(std::move(refresh)),
-      visit_(std::move(visit)),
-      random_(std::move(random)) {}
+    : shell_(shell), refresh_(refresh), visit_(visit), random_(std::move(random)) {}
 
 void AutoRun::Toggle() {
   shell::MainWindow& w = shell_.window;
@@ -37,7 +33,8 @@ void AutoRun::Toggle() {
 void AutoRun::Patrol() {
   shell::MainWindow& w = shell_.window;
   w.时钟1.SetPeriod(0);
-  if (refresh_) refresh_();
+  refresh_.Start();
+  if (w.destroyed()) return;  // the session ended during the refresh
   shell_.log.InsertStamped(kPatrolLine);
   // Read anew: a changed period takes effect here. 0 switches it off.
   w.时钟1.SetPeriod(PeriodMs(w.编辑框1));
@@ -57,8 +54,11 @@ void AutoRun::Scan() {
   }
   for (int i = 1; i <= rows; ++i) {
     w.超级列表框3.SetCurrentRow(i - 1);
-    if (visit_) visit_();
-    platform::PumpWait(4000000);
+    visit_.Start();
+    // The 4 s pause, cut short when the window goes: no one is left to
+    // see the rest of the scan.
+    platform::PumpUntil([&w] { return w.destroyed(); }, 4000);
+    if (w.destroyed()) return;
     if (w.按钮1.text() == kStopped || scan != scans_) {
       // Stopped (or replaced by a newer start) during this visit or pause.
       if (scan == scans_) w.按钮11.SetEnabled(true);

@@ -7,12 +7,15 @@
 // the patrol, other replies and the user's clicks (a stop, even a new start)
 // run nested inside a scan. Each timer switches itself off at the start of
 // its event and re-arms at the end, so neither event runs twice at once.
+// Once the main window is gone (its close box, a stop signal) the scan ends
+// at its next pause instead of visiting the rest of the list unseen.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "automation/scan_pause.h"
+#include "friends/visit.h"
+#include "restaurant/own_refresh.h"
 #include "shell/context.h"
 
 namespace automation {
@@ -25,11 +28,11 @@ inline constexpr const char* kPatrolLine =
 
 class AutoRun {
  public:
-  // `refresh` starts the own-restaurant refresh; `visit` starts the visit of
-  // the friend in the current row of 超级列表框3. Both return when their
-  // reply has started to arrive or their start gives up.
-  AutoRun(shell::Context shell, std::function<void()> refresh, std::function<void()> visit,
-          RandomSource random = SystemRandom());
+  // The patrol starts `refresh`; the scan starts `visit` for each row of
+  // 超级列表框3 made current. Both starts return when their reply has
+  // started to arrive or when they give up. `random` draws the scan pauses.
+  AutoRun(shell::Context shell, restaurant::OwnRefresh& refresh, friends::Visit& visit,
+          RandomSource random);
   AutoRun(const AutoRun&) = delete;
   AutoRun& operator=(const AutoRun&) = delete;
 
@@ -43,8 +46,8 @@ class AutoRun {
 
  private:
   shell::Context shell_;
-  std::function<void()> refresh_;
-  std::function<void()> visit_;
+  restaurant::OwnRefresh& refresh_;
+  friends::Visit& visit_;
   RandomSource random_;
   // Counts the scans begun. A stop and a new start clicked inside one
   // scan's pause run a new scan nested in it; the outer one then ends at its

@@ -13,10 +13,14 @@ RandomSource SystemRandom() {
   return [engine] { return (*engine)(); };
 }
 
+int64_t TimerMinutes(std::string_view text) {
+  return std::clamp<int64_t>(platform::ToInt64(text), 0, kMaxTimerMinutes);
+}
+
 int64_t ScanPauseMinutes(std::string_view lower_text, std::string_view upper_text,
                          const RandomSource& random) {
-  int64_t lower = std::max<int64_t>(0, platform::ToInt64(lower_text));
-  int64_t upper = std::max<int64_t>(0, platform::ToInt64(upper_text));
+  int64_t lower = TimerMinutes(lower_text);
+  int64_t upper = TimerMinutes(upper_text);
   if (lower > upper) std::swap(lower, upper);
   const auto span = static_cast<uint64_t>(upper - lower) + 1;
   return lower + static_cast<int64_t>(random() % span);

@@ -1,68 +1,123 @@
 #include "friends/cleaning.h"
 
-#include "platform/text.h"
+#include <any>
+#include <cassert>
+
+#include "game/today.h"
 
 namespace friends {
+
+namespace {
+
+using S = BodySource;
+using protocol::ChannelId;
+
+// A garbage item's position, as the game's whole numbers hold it.
+constexpr protocol::NumberRange kPlace{0, 2147483647};
+
+// key, number, source, fixed text, range
+// clang-format off
+constexpr BodyFields kPublicBody = {{
+    {"ruin", false, S::k垃圾ID},
+    {"fuin", false, S::kGarbageOwner},
+    {"x",    true,  S::kX坐标, nullptr, kPlace},
+    {"uin",  false, S::k我的求求},
+    {"y",    true,  S::kY坐标, nullptr, kPlace},
+}};
+constexpr BodyFields kOwnBody = {{
+    {"fuin", false, S::k我的求求},
+    {"ruin", false, S::kFixed, "0"},
+    {"x",    true,  S::kFixed, "0"},
+    {"uin",  false, S::k我的求求},
+    {"y",    true,  S::kFixed, "0"},
+}};
+// clang-format on
+
+}  // namespace
+
+// clang-format off
+constexpr BodyFields kVisitedFriendBody = {{
+    {"fuin", false, S::k标签11},
+    {"ruin", false, S::kFixed, "0"},
+    {"x",    true,  S::kFixed, "0"},
+    {"uin",  false, S::k我的求求},
+    {"y",    true,  S::kFixed, "1"},
+}};
+
+// channel, body, success mark, names the friend, log text
+constexpr CleaningRow kPublicCleaning{ChannelId::公共扫垃圾, &kPublicBody, ":10", true, "打扫垃圾成功,G经验+10！    "};
+constexpr CleaningRow kFriendCleaning{ChannelId::给好友打扫垃圾, &kVisitedFriendBody, ":10", true, "打扫垃圾成功经验+10！    "};
+constexpr CleaningRow kOwnCleaning{ChannelId::自己扫垃圾, &kOwnBody, ":10", false, "给自己打扫垃圾成功经验+10！   "};
+// clang-format on
+
+protocol::Body WriteBody(const BodyFields& fields, const shell::SessionState& s) {
+  protocol::BodyWriter body;
+  for (const BodyField& f : fields) {
+    BodySource source = f.source;
+    if (source == S::kGarbageOwner) source = s.垃圾类型 == "自己" ? S::k我的求求 : S::k标签11;
+    const std::string* value = nullptr;
+    switch (source) {
+      case S::k垃圾ID:
+        value = &s.垃圾ID;
+        break;
+      case S::kX坐标:
+        value = &s.X坐标;
+        break;
+      case S::kY坐标:
+        value = &s.Y坐标;
+        break;
+      case S::k我的求求:
+        value = &s.我的求求;
+        break;
+      case S::k标签11:
+        value = &s.标签11;
+        break;
+      case S::kGarbageOwner:
+      case S::kFixed:
+        break;
+    }
+    const std::string_view text = value ? std::string_view(*value) : std::string_view(f.fixed);
+    if (f.number) {
+      body.Number(f.key, text, f.range);
+    } else if (source == S::k标签11) {
+      body.Qq(f.key, text);
+    } else {
+      // A text as it stands; the player's own number as the login kept
+      // it, blanks and all, which the server reads as the number.
+      body.Text(f.key, text);
+    }
+  }
+  return body.Finish();
+}
+
+CleaningOperation::CleaningOperation(const CleaningRow& row, protocol::RequestChannel& channel,
+                                     shell::Context shell)
+    : row_(row), channel_(channel), shell_(shell) {
+  assert(channel_.traits().id == row_.channel);
+  channel_.build_body = [this] { return WriteBody(*row_.body, shell_.session); };
+  channel_.request_context = [this] { return std::any(shell_.session.标签6); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* name = std::any_cast<std::string>(&context);
+    Show(text, name ? *name : shell_.session.标签6);
+  };
+}
+
+void CleaningOperation::Start() { channel_.StartRequest(); }
+
+void CleaningOperation::Show(const std::string& reply_text, const std::string& friend_name) {
+  if (reply_text.find(row_.success_mark) == std::string::npos) return;
+  shell_.log.InsertStamped(row_.names_friend ? "给好友" + friend_name + row_.log_text
+                                             : std::string(row_.log_text));
+  shell::SessionState& s = shell_.session;
+  s.今经验 = game::AddToToday(s.今经验, 10);
+  shell_.window.今经验.SetText(s.今经验);
+}
 
 Cleaning::Cleaning(protocol::RequestChannel& public_channel,
                    protocol::RequestChannel& friend_channel, protocol::RequestChannel& own_channel,
                    shell::Context shell)
-    : public_channel_(public_channel),
-      friend_channel_(friend_channel),
-      own_channel_(own_channel),
-      shell_(shell) {
-  public_channel_.build_body = [this] { return PublicBody(shell_.session); };
-  public_channel_.on_reply = [this](const std::string& t) { ShowPublic(ParseCleaningReply(t)); };
-  friend_channel_.build_body = [this] { return FriendBody(shell_.session); };
-  friend_channel_.on_reply = [this](const std::string& t) { ShowFriend(ParseCleaningReply(t)); };
-  own_channel_.build_body = [this] { return OwnBody(shell_.session); };
-  own_channel_.on_reply = [this](const std::string& t) { ShowOwn(ParseCleaningReply(t)); };
-}
-
-void Cleaning::Public() {
-  if (!PublicItemReady(shell_.session)) return;
-  public_channel_.StartRequest();
-}
-
-void Cleaning::Friend() { friend_channel_.StartRequest(); }
-
-void Cleaning::Own() { own_channel_.StartRequest(); }
-
-bool Cleaning::PublicItemReady(const shell::SessionState& s) {
-  return IsPlainBodyText(s.垃圾ID) && IsJsonWholeNumber(s.X坐标) && IsJsonWholeNumber(s.Y坐标);
-}
-
-std::string Cleaning::PublicBody(const shell::SessionState& s) {
-  const std::string& fuin = s.垃圾类型 == "自己" ? s.我的求求 : s.标签11;
-  return R"({"ruin":")" + s.垃圾ID + R"(","fuin":")" + fuin + R"(","x":)" + s.X坐标 +
-         R"(,"uin":")" + s.我的求求 + R"(","y":)" + s.Y坐标 + "}";
-}
-
-std::string Cleaning::FriendBody(const shell::SessionState& s) {
-  return R"({"fuin":")" + s.标签11 + R"(","ruin":"0","x":0,"uin":")" + s.我的求求 + R"(","y":1})";
-}
-
-std::string Cleaning::OwnBody(const shell::SessionState& s) {
-  return R"({"fuin":")" + s.我的求求 + R"(","ruin":"0","x":0,"uin":")" + s.我的求求 + R"(","y":0})";
-}
-
-void Cleaning::ShowPublic(const CleaningReply& reply) {
-  if (reply.succeeded) Credit(kFriendPrefix + shell_.session.标签6 + kPublicCleaned);
-}
-
-void Cleaning::ShowFriend(const CleaningReply& reply) {
-  if (reply.succeeded) Credit(kFriendPrefix + shell_.session.标签6 + kFriendCleaned);
-}
-
-void Cleaning::ShowOwn(const CleaningReply& reply) {
-  if (reply.succeeded) Credit(kOwnCleaned);
-}
-
-void Cleaning::Credit(const std::string& line) {
-  shell_.log.InsertStamped(line);
-  shell::SessionState& s = shell_.session;
-  s.今经验 = platform::IntText(platform::ToInt64(s.今经验) + 10);
-  shell_.window.今经验.SetText(s.今经验);
-}
+    : public_(kPublicCleaning, public_channel, shell),
+      friend_(kFriendCleaning, friend_channel, shell),
+      own_(kOwnCleaning, own_channel, shell) {}
 
 }  // namespace friends

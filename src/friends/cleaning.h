@@ -1,73 +1,111 @@
 // The three cleanings: public (one placed item, by id and position, in a
 // friend's restaurant or the own one), friend (one piece in the restaurant
 // of the friend being visited) and own (one piece in the own restaurant),
-// each on a channel of its own. A success logs a line and adds 10 to
-// today's experience; a reply without the success mark is dropped in
-// silence.
+// each on a channel of its own. They differ only in what their rows below
+// say: the channel, the body's members, the success mark and the log line.
+// A success logs a line and adds 10 to today's experience; a reply without
+// the success mark is dropped in silence.
 //
 // Re-entrancy: each start returns once its reply has been handled (a
 // single reply is read in the data event, which runs inside the start's
 // wait), so a caller cleaning several times in a row never overlaps two
 // cleanings. The bodies read the session when the connection is up, not
-// when the start is called.
+// when the start is called; the log line names the friend the body was
+// built for, whatever a click nested in the data wait has made of 标签6.
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "friends/cleaning_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
 namespace friends {
 
-// Log texts; the friend's name stands between "给好友" and the rest.
-inline constexpr const char* kFriendPrefix = "给好友";
-inline constexpr const char* kPublicCleaned = "打扫垃圾成功,G经验+10！    ";
-inline constexpr const char* kFriendCleaned = "打扫垃圾成功经验+10！    ";
-inline constexpr const char* kOwnCleaned = "给自己打扫垃圾成功经验+10！   ";
+// Where a body member's value comes from when the body is built.
+enum class BodySource {
+  k垃圾ID,
+  kX坐标,
+  kY坐标,
+  k我的求求,
+  k标签11,  // the visited friend, a QQ number
+  // 我的求求 when 垃圾类型 is "自己", else 标签11.
+  kGarbageOwner,
+  kFixed,
+};
+
+struct BodyField {
+  const char* key;
+  bool number;  // written without quotes
+  BodySource source;
+  const char* fixed = nullptr;  // kFixed
+  protocol::NumberRange range = {};
+};
+using BodyFields = std::array<BodyField, 5>;
+
+// The body of the friend cleaning, which the meal sends as well:
+// {"fuin":"<标签11>","ruin":"0","x":0,"uin":"<我的求求>","y":1}
+extern const BodyFields kVisitedFriendBody;
+
+// The body the fields make of the session now; refused when a value cannot
+// stand in its place (标签11 that is no QQ number, as before any visit; a
+// coordinate that is no whole number from 0 to 2147483647).
+protocol::Body WriteBody(const BodyFields& fields, const shell::SessionState& session);
+
+struct CleaningRow {
+  protocol::ChannelId channel;
+  const BodyFields* body;
+  const char* success_mark;  // found anywhere in the decoded reply
+  // The log line: "给好友", the friend's name, then `log_text` when it
+  // names the friend; else `log_text` alone.
+  bool names_friend;
+  const char* log_text;
+};
+extern const CleaningRow kPublicCleaning;  // 按钮4, placed garbage
+extern const CleaningRow kFriendCleaning;  // 按钮6, a friend's counted garbage
+extern const CleaningRow kOwnCleaning;     // 按钮5, the own counted garbage
+
+// One cleaning: its row on its channel.
+class CleaningOperation {
+ public:
+  // Takes the row's channel over.
+  CleaningOperation(const CleaningRow& row, protocol::RequestChannel& channel,
+                    shell::Context shell);
+  CleaningOperation(const CleaningOperation&) = delete;
+  CleaningOperation& operator=(const CleaningOperation&) = delete;
+
+  void Start();
+  // The show step: on success, the log line naming `friend_name` and
+  // 今经验 + 10.
+  void Show(const std::string& reply_text, const std::string& friend_name);
+
+ private:
+  const CleaningRow& row_;
+  protocol::RequestChannel& channel_;
+  shell::Context shell_;
+};
 
 class Cleaning {
  public:
   // Takes the channels 公共扫垃圾, 给好友打扫垃圾 and 自己扫垃圾 over.
   Cleaning(protocol::RequestChannel& public_channel, protocol::RequestChannel& friend_channel,
            protocol::RequestChannel& own_channel, shell::Context shell);
-  Cleaning(const Cleaning&) = delete;
-  Cleaning& operator=(const Cleaning&) = delete;
 
   // 按钮4, the friend visit's placed garbage, the own restaurant's upkeep:
   // the item that 垃圾ID, X坐标 and Y坐标 name, in the restaurant that
-  // 垃圾类型 names. Does nothing while they do not name an item (before
-  // any visit or refresh prepared one they hold their labels' texts, and
-  // "x":X is no JSON).
-  void Public();
+  // 垃圾类型 names. Before any visit or refresh prepared one they hold
+  // their labels' texts: the body is refused and nothing is sent.
+  void Public() { public_.Start(); }
   // 按钮6, the friend visit's counted garbage.
-  void Friend();
+  void Friend() { friend_.Start(); }
   // 按钮5, the own restaurant's upkeep.
-  void Own();
-
-  // True when the session's cleaning parameters can go into a public
-  // cleaning's body.
-  static bool PublicItemReady(const shell::SessionState& session);
-  // {"ruin":"<垃圾ID>","fuin":"<我的求求 when 垃圾类型 is 自己, else 标签11>",
-  //  "x":<X坐标>,"uin":"<我的求求>","y":<Y坐标>}
-  static std::string PublicBody(const shell::SessionState& session);
-  // {"fuin":"<标签11>","ruin":"0","x":0,"uin":"<我的求求>","y":1}
-  static std::string FriendBody(const shell::SessionState& session);
-  // {"fuin":"<我的求求>","ruin":"0","x":0,"uin":"<我的求求>","y":0}
-  static std::string OwnBody(const shell::SessionState& session);
-
-  // The show steps: on success, the log line and 今经验 + 10.
-  void ShowPublic(const CleaningReply& reply);
-  void ShowFriend(const CleaningReply& reply);
-  void ShowOwn(const CleaningReply& reply);
+  void Own() { own_.Start(); }
 
  private:
-  void Credit(const std::string& line);
-
-  protocol::RequestChannel& public_channel_;
-  protocol::RequestChannel& friend_channel_;
-  protocol::RequestChannel& own_channel_;
-  shell::Context shell_;
+  CleaningOperation public_;
+  CleaningOperation friend_;
+  CleaningOperation own_;
 };
 
 }  // namespace friends

@@ -1,27 +1,34 @@
 #include "friends/eating.h"
 
-#include "platform/text.h"
+#include <any>
+
+#include "friends/cleaning.h"
+#include "game/today.h"
 
 namespace friends {
 
 Eating::Eating(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& text) { Show(ParseMealReply(text)); };
+  channel_.request_context = [this] { return std::any(shell_.session.标签6); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* name = std::any_cast<std::string>(&context);
+    Show(ParseMealReply(text), name ? *name : shell_.session.标签6);
+  };
 }
 
 void Eating::Start() { channel_.StartRequest(); }
 
-std::string Eating::RequestBody(const shell::SessionState& s) {
-  return R"({"fuin":")" + s.标签11 + R"(","ruin":"0","x":0,"uin":")" + s.我的求求 + R"(","y":1})";
+protocol::Body Eating::RequestBody(const shell::SessionState& s) {
+  return WriteBody(kVisitedFriendBody, s);
 }
 
-void Eating::Show(const MealReply& meal) {
+void Eating::Show(const MealReply& meal, const std::string& friend_name) {
   if (meal.portions <= 0) return;
   shell::SessionState& s = shell_.session;
-  shell_.log.InsertStamped("成功到好友" + s.标签6 + "打包" + meal.portions_text + "份饭菜，价值" +
-                           meal.value_text + "大洋   ");
-  s.今金币 = platform::IntText(platform::ToInt64(s.今金币) + meal.value);
+  shell_.log.InsertStamped("成功到好友" + friend_name + "打包" + meal.portions_text +
+                           "份饭菜，价值" + meal.value_text + "大洋   ");
+  s.今金币 = game::AddToToday(s.今金币, meal.value);
   shell_.window.今金币.SetText(s.今金币);
 }
 

@@ -4,12 +4,14 @@
 //
 // Re-entrancy: the start returns once the single reply has been handled
 // (inside its wait), so the friend visit that eats goes on with its pause
-// and its garbage only after the log line and the coins are written.
+// and its garbage only after the log line and the coins are written. The
+// log line names the friend the body was built for.
 #pragma once
 
 #include <string>
 
 #include "friends/meal_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
@@ -23,12 +25,14 @@ class Eating {
   Eating& operator=(const Eating&) = delete;
 
   // 按钮7 and the friend visit. The body names the friend that 标签11
-  // holds when the connection is up.
+  // holds when the connection is up; before any visit it holds no QQ
+  // number, and nothing is sent.
   void Start();
 
-  // {"fuin":"<标签11>","ruin":"0","x":0,"uin":"<我的求求>","y":1}
-  static std::string RequestBody(const shell::SessionState& session);
-  void Show(const MealReply& meal);
+  // The friend cleaning's body: {"fuin":"<标签11>","ruin":"0","x":0,
+  // "uin":"<我的求求>","y":1}
+  static protocol::Body RequestBody(const shell::SessionState& session);
+  void Show(const MealReply& meal, const std::string& friend_name);
 
  private:
   protocol::RequestChannel& channel_;

@@ -1,5 +1,6 @@
 #include "friends/friend_list_reply.h"
 
+#include "game/cuisine.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
 
@@ -8,25 +9,6 @@ namespace friends {
 namespace json = protocol::json;
 
 const char* SiteName(Site site) { return site == Site::k校友 ? "校友" : "空间"; }
-
-namespace {
-
-const char* CuisineName(int64_t s) {
-  switch (s) {
-    case 1:
-      return "川";
-    case 2:
-      return "鲁";
-    case 3:
-      return "粤";
-    case 4:
-      return "湘";
-    default:
-      return "";
-  }
-}
-
-}  // namespace
 
 FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, Site site) {
   const json::Document reply(json_text);
@@ -49,7 +31,7 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
     json_object* name = json::Member(f, "mz");
     FriendColumns& row = out.rows.emplace_back();
     if (json::IsString(name)) row[0] = json::Text(name);
-    row[1] = CuisineName(json::MemberWholeNumber(f, "s"));
+    row[1] = game::CuisineName(json::MemberWholeNumber(f, "s"), "");
     row[2] = json::MemberText(f, "exp");
     row[3] = json::MemberText(f, "coin");
     row[4] = std::move(uin);

@@ -1,5 +1,6 @@
 #include "friends/friend_lists.h"
 
+#include <any>
 #include <vector>
 
 #include "platform/pump.h"
@@ -10,8 +11,11 @@ FriendLists::FriendLists(protocol::RequestChannel& pengyou, protocol::RequestCha
                          shell::Context shell)
     : pengyou_(pengyou), qzone_(qzone), shell_(shell) {
   pengyou_.build_body = [] { return RequestBody(); };
-  pengyou_.on_reply = [this](const std::string& json_text) {
-    Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友));
+  pengyou_.request_context = [this] { return std::any(++moments_); };
+  pengyou_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+    const uint64_t* built = std::any_cast<uint64_t>(&context);
+    Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友),
+         built ? *built : moments_);
   };
   qzone_.build_body = [] { return RequestBody(); };
   qzone_.on_reply = [this](const std::string& json_text) {
@@ -32,9 +36,17 @@ void FriendLists::RefreshPengyou() { pengyou_.StartRequest(); }
 
 void FriendLists::RefreshQzone() { qzone_.StartRequest(); }
 
-std::string FriendLists::RequestBody() { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; }
+protocol::Body FriendLists::RequestBody() {
+  return protocol::BodyWriter()
+      .Number("num", 0)
+      .Number("series", 1)
+      .Number("ff", 1)
+      .Number("id", 1)
+      .Number("start", 0)
+      .Finish();
+}
 
-void FriendLists::Show(Site site, const FriendList& list) {
+void FriendLists::Show(Site site, const FriendList& list, uint64_t pengyou_request) {
   shell_.log.InsertStamped(
       std::string(site == Site::k校友 ? "共刷新出校友好友" : "共刷新出空间好友") + list.total +
       "人   ");
@@ -48,9 +60,11 @@ void FriendLists::Show(Site site, const FriendList& list) {
   rows.reserve(list.rows.size());
   for (const FriendColumns& columns : list.rows) rows.emplace_back(columns.begin(), columns.end());
   if (site == Site::k校友) {
-    view.ReplaceRows(0, pengyou_rows, std::move(rows));
+    const bool keep_qzone = qzone_shown_at_ > pengyou_request;
+    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
   } else {
     view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
+    qzone_shown_at_ = ++moments_;
   }
 }
 

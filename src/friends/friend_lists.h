@@ -1,17 +1,21 @@
 // The friend list 超级列表框3: the 校友 friends over 刷好友1 and the 空间
 // friends over 刷好友2, each reply logged with the server's count.
 //
-// The list holds the 校友 rows first, then the 空间 rows, and each reply
-// replaces the rows of its own site only, in the reply's order. The two
-// replies complete in either order (each is shown inside whatever wait is
-// in progress when its last chunk arrives), so a 校友 reply that wiped the
-// whole list would lose the 空间 friends shown just before it, and a second
-// 空间 reply that appended would list every 空间 friend twice.
+// The list holds the 校友 rows first, then the 空间 rows. A 空间 reply
+// replaces the 空间 rows, so a second 空间 refresh does not list every
+// 空间 friend twice. A 校友 reply replaces the whole list but for the 空间
+// rows shown after its own request was built: the two replies of 按钮11
+// complete in either order (each is shown inside whatever wait is in
+// progress when its last chunk arrives), and the 空间 friends shown just
+// before the 校友 reply belong to the same refresh, while 按钮3 alone
+// leaves only the 校友 friends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "friends/friend_list_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
@@ -34,14 +38,20 @@ class FriendLists {
 
   // {"num":0,"series":1,"ff":1,"id":1,"start":0}, the same for both
   // sites: the frame's header names the user.
-  static std::string RequestBody();
-  // The log line, then the site's rows replaced.
-  void Show(Site site, const FriendList& list);
+  static protocol::Body RequestBody();
+  // The log line, then the rows as above. `pengyou_request` is the moment
+  // (see moments_) the 校友 request of this reply was built; 0 keeps every
+  // 空间 row.
+  void Show(Site site, const FriendList& list, uint64_t pengyou_request = 0);
 
  private:
   protocol::RequestChannel& pengyou_;
   protocol::RequestChannel& qzone_;
   shell::Context shell_;
+  // A count of the events that order the rows: each 校友 request built and
+  // each 空间 reply shown takes the next moment.
+  uint64_t moments_ = 0;
+  uint64_t qzone_shown_at_ = 0;
 };
 
 }  // namespace friends

@@ -1,5 +1,8 @@
 #include "friends/visit.h"
 
+#include <any>
+
+#include "game/garbage_list.h"
 #include "platform/pump.h"
 
 namespace friends {
@@ -12,7 +15,15 @@ Visit::Visit(protocol::RequestChannel& channel, shell::Context shell, Eating& ea
              Cleaning& cleaning)
     : channel_(channel), shell_(shell), eating_(eating), cleaning_(cleaning) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& json_text) { Show(ParseVisitReply(json_text)); };
+  channel_.request_context = [this] {
+    const shell::SessionState& s = shell_.session;
+    return std::any(Friend{s.标签6, s.标签11, s.类型});
+  };
+  channel_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+    const Friend* visited = std::any_cast<Friend>(&context);
+    const shell::SessionState& s = shell_.session;
+    Show(ParseVisitReply(json_text), visited ? *visited : Friend{s.标签6, s.标签11, s.类型});
+  };
 }
 
 void Visit::Start() {
@@ -23,8 +34,8 @@ void Visit::Start() {
   channel_.StartRequest();
 }
 
-std::string Visit::RequestBody(const shell::SessionState& session) {
-  return R"({"cid":1,"id":1,"qq":")" + session.标签11 + R"("})";
+protocol::Body Visit::RequestBody(const shell::SessionState& session) {
+  return protocol::BodyWriter().Number("cid", 1).Number("id", 1).Qq("qq", session.标签11).Finish();
 }
 
 void Visit::Restore(const Friend& f) {
@@ -35,11 +46,13 @@ void Visit::Restore(const Friend& f) {
   shell_.window.标签6.SetText(s.标签6);
 }
 
-void Visit::Show(const VisitReply& reply) {
+void Visit::Show(const VisitReply& reply, const Friend& visited) {
   shell::SessionState& s = shell_.session;
   shell::MainWindow& w = shell_.window;
-  const Friend visited{s.标签6, s.标签11, s.类型};
 
+  // The meal's body and the log lines name the friend of this reply.
+  Restore(visited);
+  shell_.log.Record(kVisitRecord + visited.name + "（" + visited.qq + "）");
   w.标签12.SetText(reply.restaurant_name);
   w.标签14.SetText(kCannotEatHere);
   if (AllowsEating(reply, s.我的求求)) {
@@ -51,9 +64,9 @@ void Visit::Show(const VisitReply& reply) {
     }
   }
 
-  for (const GarbageStep& step : FriendGarbageSteps(reply.garbage)) {
-    if (step.kind == GarbageStep::Kind::kFriendCleaning) {
-      for (int64_t i = 0; i < step.times; ++i) {
+  for (const game::GarbageStep& step : game::GarbageSteps(reply.garbage, game::kFriendGarbage)) {
+    if (step.kind == game::GarbageStep::Kind::kCounted) {
+      for (int64_t i = 0; i < step.count; ++i) {
         Restore(visited);
         cleaning_.Friend();
         platform::PumpWait(kStepPauseUs);

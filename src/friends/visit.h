@@ -9,8 +9,11 @@
 // waits in turn, its reply handled inside that wait before the next step;
 // so the steps never overlap. What they may meet is a second visit started
 // meanwhile (a click, the friend scan), which writes the session's friend
-// (标签6, 标签11, 类型) and the cleaning parameters; each step therefore
-// writes back the friend of the reply it belongs to before it starts.
+// (标签6, 标签11, 类型) and the cleaning parameters — even before this
+// reply is handed over, inside the channel's data wait. The friend a reply
+// belongs to is therefore the one its request was built for (the channel
+// hands it back with the reply), and each step writes that friend back
+// before it starts.
 #pragma once
 
 #include <string>
@@ -18,6 +21,7 @@
 #include "friends/cleaning.h"
 #include "friends/eating.h"
 #include "friends/visit_reply.h"
+#include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
 
@@ -25,6 +29,10 @@ namespace friends {
 
 inline constexpr const char* kCanEatHere = "可以蹭饭";
 inline constexpr const char* kCannotEatHere = "目前不可以蹭饭";
+// A visit writes no line in the window; its record in the log's file (the
+// friend's name and QQ number, then the date-time text) lets the 统计 page
+// count the visits.
+inline constexpr const char* kVisitRecord = "【拜访好友】";
 
 class Visit {
  public:
@@ -41,15 +49,18 @@ class Visit {
   // attempt). Without a current row it does nothing.
   void Start();
 
-  // {"cid":1,"id":1,"qq":"<标签11>"}
-  static std::string RequestBody(const shell::SessionState& session);
-  // Shows the reply, eats, cleans.
-  void Show(const VisitReply& reply);
-
- private:
+  // The friend a visit concerns: 标签6, 标签11 and 类型 as its request
+  // was built.
   struct Friend {
     std::string name, qq, site;
   };
+
+  // {"cid":1,"id":1,"qq":"<标签11>"}; refused when 标签11 is no QQ number.
+  static protocol::Body RequestBody(const shell::SessionState& session);
+  // Shows the reply of the visit of `visited`, eats, cleans.
+  void Show(const VisitReply& reply, const Friend& visited);
+
+ private:
   void Restore(const Friend& f);
 
   protocol::RequestChannel& channel_;

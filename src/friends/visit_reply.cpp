@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "friends/cleaning_reply.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
 
@@ -41,27 +40,6 @@ bool AllowsEating(const VisitReply& reply, std::string_view own_qq) {
   const std::vector<std::string> parts = platform::Split(fields[2], "~");
   const int64_t least = parts.empty() ? 0 : platform::ToInt64(parts.front());
   return static_cast<double>(least) - *reply.ingredients > kEpsilon;
-}
-
-std::vector<GarbageStep> FriendGarbageSteps(std::string_view garbage) {
-  std::vector<GarbageStep> steps;
-  if (garbage.find('~') == std::string_view::npos) return steps;
-  for (const std::string& item : platform::Split(garbage, "~")) {
-    const std::vector<std::string> f = platform::Split(item, ",");
-    if (f.empty()) continue;
-    const std::size_t id_length = platform::GbkLength(f[0]);
-    if (id_length <= 1) {
-      const int64_t count = f.size() > 1 ? platform::ToInt64(f[1]) : 0;
-      if (count >= 1) steps.push_back({GarbageStep::Kind::kFriendCleaning, count});
-    } else if (id_length >= 5) {
-      if (f.size() < 3 || !IsJsonWholeNumber(f[1]) || !IsJsonWholeNumber(f[2]) ||
-          !IsPlainBodyText(f[0])) {
-        continue;
-      }
-      steps.push_back({GarbageStep::Kind::kPublicCleaning, 1, f[0], f[1], f[2]});
-    }
-  }
-  return steps;
 }
 
 }  // namespace friends

@@ -1,13 +1,11 @@
-// A friend's restaurant as the visit reads it (读好友), and the two
-// decisions taken from it: whether to eat there and which garbage to
-// clean. Pure functions: no session, no window, no channel.
+// A friend's restaurant as the visit reads it (读好友), and whether to eat
+// there (its garbage list is read by game/garbage_list.h). Pure functions:
+// no session, no window, no channel.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace friends {
 
@@ -29,25 +27,5 @@ VisitReply ParseVisitReply(std::string_view json_text);
 // of the third field) exceeds "tn". A "tn" that is no number allows
 // nothing.
 bool AllowsEating(const VisitReply& reply, std::string_view own_qq);
-
-// One step of the garbage loop: a friend cleaning `times` times (counted
-// garbage), or one public cleaning of the item `id` at `x`, `y` (placed
-// garbage).
-struct GarbageStep {
-  enum class Kind { kFriendCleaning, kPublicCleaning };
-  Kind kind;
-  int64_t times = 1;
-  std::string id{}, x{}, y{};
-  bool operator==(const GarbageStep&) const = default;
-};
-
-// The steps for a friend's garbage list, in list order. Nothing when the
-// list holds no "~". Items split at "~", fields at ","; counted garbage
-// has a first field of at most one GBK byte and a count of at least 1;
-// placed garbage has a first field of five GBK bytes or more. A placed
-// item whose position is missing or no plain whole number, or whose id
-// could not stand between quotes, is skipped: its cleaning could not be
-// written as a request.
-std::vector<GarbageStep> FriendGarbageSteps(std::string_view garbage);
 
 }  // namespace friends

@@ -5,24 +5,31 @@
 
 #include <cstdlib>
 
+#include "platform/user_folder.h"
+
 #ifndef LADLEWISE_INSTALL_BINDIR
 #define LADLEWISE_INSTALL_BINDIR ""
+#endif
+#ifndef LADLEWISE_INSTALLED_MARK
+#define LADLEWISE_INSTALLED_MARK ""
 #endif
 
 namespace login {
 
 std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
   const bool installed =
-      !facts.install_bindir.empty() && facts.program_folder == facts.install_bindir;
+      facts.installed_files_beside ||
+      (!facts.install_bindir.empty() && facts.program_folder == facts.install_bindir);
   if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
     return facts.program_folder;
   }
-  // The base directory rules ignore a relative value.
-  if (!facts.xdg_data_home.empty() && facts.xdg_data_home.front() == '/') {
-    return facts.xdg_data_home + "/ladlewise";
-  }
-  if (!facts.home.empty()) return facts.home + "/.local/share/ladlewise";
-  return ".";
+  return UserDataFolder(facts, "ladlewise");
+}
+
+std::string UserDataFolder(const AccountsFolderFacts& facts, const std::string& program) {
+  const std::string data = platform::UserFolderFrom(platform::UserFolderKind::kData,
+                                                    facts.xdg_data_home, facts.home, program);
+  return data.empty() ? "." : data;
 }
 
 AccountsFolderFacts CurrentAccountsFolderFacts() {
@@ -38,6 +45,9 @@ AccountsFolderFacts CurrentAccountsFolderFacts() {
   }
   facts.install_bindir = LADLEWISE_INSTALL_BINDIR;
   facts.program_folder_writable = access(facts.program_folder.c_str(), W_OK) == 0;
+  const std::string mark = LADLEWISE_INSTALLED_MARK;
+  facts.installed_files_beside =
+      !mark.empty() && access((facts.program_folder + "/" + mark).c_str(), F_OK) == 0;
   if (const char* v = std::getenv("XDG_DATA_HOME")) facts.xdg_data_home = v;
   if (const char* v = std::getenv("HOME")) facts.home = v;
   return facts;

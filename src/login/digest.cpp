@@ -1,34 +1,9 @@
 #include "login/digest.h"
 
-#include <cstdint>
-
 #include "platform/md5.h"
 #include "platform/text.h"
 
 namespace login {
-
-namespace {
-
-// Decodes one code point of valid UTF-8 at `i` and advances past it. The
-// text comes from Utf8ToGbk, so it is well formed.
-uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  uint32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
-  ++i;
-  while (extra-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
-}
-
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string ScriptBytes(std::string_view utf8) {
   const std::string text = platform::Utf8ToGbk(utf8);
@@ -37,7 +12,7 @@ std::string ScriptBytes(std::string_view utf8) {
   for (std::size_t i = 0; i < text.size();) {
     // GBK has nothing outside the BMP, so every character here is one
     // UTF-16 unit.
-    bytes.push_back(static_cast<char>(NextCodePoint(text, i) & 0xFF));
+    bytes.push_back(static_cast<char>(platform::NextCodePoint(text, i) & 0xFF));
   }
   return bytes;
 }
@@ -54,7 +29,7 @@ std::string PasswordDigest(std::string_view password_box) {
 }
 
 std::string LoginDigest(std::string_view password_digest, std::string_view captcha) {
-  return Md5(std::string(password_digest) + AsciiUpper(captcha));
+  return Md5(std::string(password_digest) + platform::AsciiUpper(captcha));
 }
 
 std::string LandingPageUrl(std::string_view social_site_host) {

@@ -24,12 +24,11 @@ std::string EncodePng(int width, int height, PngColour colour, std::string_view 
   image.format = colour == PngColour::kRgb ? PNG_FORMAT_RGB : PNG_FORMAT_GRAY;
   const auto stride = static_cast<png_int_32>(row_bytes);
 
-  // First pass with no buffer asks for the size, second writes.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) {
-    png_image_free(&image);
-    return "";
-  }
+  // One pass into a buffer of the largest size the picture can take
+  // (libpng's own bound); asking for the exact size first would compress
+  // the whole picture twice, and the banner is drawn before the first
+  // window shows.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string png(size, '\0');
   const int written =
       png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), stride, nullptr);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/user_folder.h"
+
 namespace platform {
 
 namespace {
@@ -53,13 +55,7 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t n) {
 
 }  // namespace
 
-std::string DefaultKeyFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/ladlewise";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/ladlewise";
-  return "";
-}
+std::string DefaultKeyFolder() { return UserFolder(UserFolderKind::kConfig); }
 
 SecretProtector::SecretProtector(std::string key_folder) {
   if (sodium_init() < 0) return;

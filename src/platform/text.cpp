@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,12 +25,13 @@ constexpr char16_t kNoChar = 0xFFFD;
 
 bool IsTrail(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
-// Decodes the character at bytes[pos] and advances pos past it. A byte
-// sequence that is not well-formed UTF-8 yields U+FFFD once per maximal
-// subpart (the longest prefix of a well-formed sequence, at least one byte),
-// the practice of Unicode 3.9, WHATWG and Windows. Overlong forms, surrogates
-// and code points above 10FFFF are ill-formed by the second byte's range.
-char32_t DecodeUtf8(std::string_view bytes, std::size_t& pos) {
+}  // namespace
+
+// A maximal subpart is the longest prefix of a well-formed sequence, at
+// least one byte: the practice of Unicode 3.9, WHATWG and Windows. Overlong
+// forms, surrogates and code points above 10FFFF are ill-formed by the
+// second byte's range.
+char32_t NextCodePoint(std::string_view bytes, std::size_t& pos) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char b0 = at(pos++);
   if (b0 < 0x80) return b0;
@@ -62,6 +64,8 @@ char32_t DecodeUtf8(std::string_view bytes, std::size_t& pos) {
   }
   return cp;
 }
+
+namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -184,7 +188,7 @@ struct GbkChar {
 };
 
 GbkChar NextGbkChar(const GbkTables& gbk, std::string_view utf8, std::size_t& pos) {
-  const char32_t cp = DecodeUtf8(utf8, pos);
+  const char32_t cp = NextCodePoint(utf8, pos);
   if (cp < 0x10000 && gbk.encode[cp] != kNoGbk) {
     const uint16_t code = gbk.encode[cp];
     return {cp, code, code < 0x100 ? std::size_t{1} : std::size_t{2}};
@@ -359,35 +363,40 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-namespace {
-
-struct CivilDate {
-  int64_t year;
-  unsigned month;
-  unsigned day;
-};
-
-// Proleptic Gregorian date of a day count from 1970-01-01 (H. Hinnant's
-// civil_from_days), exact over the whole int64 day range used here.
-CivilDate CivilFromDays(int64_t days) {
-  days += 719468;  // shift the epoch to 0000-03-01
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t doe = days - era * 146097;                                    // [0, 146096]
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11], from March
-  const unsigned day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-  const unsigned month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-  return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
 }
 
-}  // namespace
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  return AsciiLower(text).find(AsciiLower(what), from);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
 
 // The count starts at local 1970-01-01 08:00:00, i.e. it reads as Unix time
 // on a UTC+8 clock: shift by 8 hours and do plain calendar arithmetic, so the
 // machine's own time zone never enters. The shift is applied after the split
 // into days so that extreme values cannot overflow.
-std::string DateTimeText(int64_t epoch_seconds) {
+LocalMoment LocalMomentOf(int64_t epoch_seconds) {
   constexpr int64_t kDay = 86400;
   int64_t days = epoch_seconds / kDay;
   int64_t second_of_day = epoch_seconds % kDay;
@@ -400,10 +409,25 @@ std::string DateTimeText(int64_t epoch_seconds) {
     second_of_day -= kDay;
     ++days;
   }
-  const CivilDate date = CivilFromDays(days);
-  const int64_t hour = second_of_day / 3600;
-  const int64_t minute = second_of_day / 60 % 60;
-  const int64_t second = second_of_day % 60;
+  // std::chrono's year holds only +-32767, but the Gregorian calendar
+  // repeats every 400 years (146097 days): fold the count into the cycle
+  // that starts at 1970 and add the whole cycles back to the year.
+  constexpr int64_t kCycleDays = 146097;
+  int64_t cycles = days / kCycleDays;
+  if (days % kCycleDays < 0) --cycles;
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days{std::chrono::days{days - cycles * kCycleDays}}};
+  return {static_cast<int>(date.year()) + cycles * 400,
+          static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()),
+          static_cast<int>(second_of_day / 3600),
+          static_cast<int>(second_of_day / 60 % 60),
+          static_cast<int>(second_of_day % 60)};
+}
+
+std::string DateTimeText(int64_t epoch_seconds) {
+  const LocalMoment date = LocalMomentOf(epoch_seconds);
+  const int hour = date.hour, minute = date.minute, second = date.second;
 
   std::string text = std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
                      std::to_string(date.day) + "日";

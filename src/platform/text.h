@@ -63,6 +63,36 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Leading and trailing blanks (spaces) removed.
 std::string TrimBlanks(std::string_view text);
 
+// ASCII letters to lower or upper case; every other byte, UTF-8 included,
+// as it is. For protocol texts (hosts, header names, methods, captchas),
+// never for what the user reads.
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+// The first position at or after `from` where `what` stands in `text`,
+// ASCII letters compared without case; npos when there is none.
+std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+// Decodes the character of UTF-8 `bytes` at `pos` and moves `pos` past it.
+// An ill-formed sequence gives U+FFFD once per maximal subpart (overlong
+// forms, surrogates, code points above 10FFFF and truncated sequences are
+// ill-formed), the rule Utf8ToGbk replaces by.
+char32_t NextCodePoint(std::string_view bytes, std::size_t& pos);
+
+// A moment as the local clock of the count below reads it (UTC+8).
+struct LocalMoment {
+  int64_t year;
+  unsigned month;  // 1..12
+  unsigned day;    // 1..31
+  int hour;
+  int minute;
+  int second;
+};
+// The calendar date and time of `epoch_seconds` (seconds since the local
+// date-time 1970-01-01 08:00:00): proleptic Gregorian, exact for any int64.
+LocalMoment LocalMomentOf(int64_t epoch_seconds);
+
 // The date-time text of a moment given as seconds since the local date-time
 // 1970-01-01 08:00:00: "%d年%d月%d日" then "%d时%d分%d秒" when the seconds are
 // not 0, else "%d时%d分" when the minutes are not 0, else "%d时" when the hours

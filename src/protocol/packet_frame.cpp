@@ -15,11 +15,8 @@ std::string RequestSignature(int64_t ts, std::string_view signing_key) {
   const std::string decimal = std::to_string(magnitude);
   const std::size_t drop = static_cast<std::size_t>(decimal.back() - '0');
   const std::string_view tail = drop < signing_key.size() ? signing_key.substr(drop) : "";
-  std::string digest = Md5Hex(decimal + std::string(tail));
-  for (char& c : digest) {
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return digest;
+  // The signature is the digest's hex in lower case.
+  return platform::AsciiLower(Md5Hex(decimal + std::string(tail)));
 }
 
 namespace {

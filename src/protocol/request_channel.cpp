@@ -1,14 +1,13 @@
 #include "protocol/request_channel.h"
 
+#include <utility>
+
+#include "platform/heap.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "protocol/packet_frame.h"
 
 namespace protocol {
-
-namespace {
-constexpr std::string_view kEndMarker("}\x05\x06", 3);
-}
 
 RequestChannel::RequestChannel(const ChannelTraits& traits, ChannelBinding binding)
     : traits_(traits), binding_(binding) {
@@ -38,6 +37,19 @@ void RequestChannel::End() {
   Close();
 }
 
+std::any RequestChannel::TakeContext(int attempt) {
+  if (context_attempt_ != attempt) return {};
+  return std::exchange(context_, std::any());
+}
+
+void RequestChannel::HandOver(const std::string& reply, const std::any& context) {
+  if (on_reply_in_context) {
+    on_reply_in_context(reply, context);
+  } else if (on_reply) {
+    on_reply(reply);
+  }
+}
+
 void RequestChannel::StartRequest() {
   platform::Button* button = binding_.button;
   for (;;) {
@@ -55,7 +67,8 @@ void RequestChannel::StartRequest() {
     }
     Flag() = kPending;
 
-    ++attempts_;  // and with it a new connection
+    const int attempt = ++attempts_;  // and with it a new connection
+    const uint64_t started_ms = platform::TickCount();
     if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
@@ -71,20 +84,55 @@ void RequestChannel::StartRequest() {
     if (Flag() == kDone) {
       // The reply has started to arrive; its handler closes the channel.
       if (button) button->SetEnabled(true);
+      CountAttempt(attempt, started_ms, /*replied=*/true);
       return;
     }
     const bool pending = Flag() == kPending;
     Close();
     if (!pending) return;  // the flag holds something else: stop trying
+    CountAttempt(attempt, started_ms, /*replied=*/false);
+  }
+}
+
+void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied) {
+  if (replied) {
+    if (failed_attempts_ == 0) return;
+    const int failed = failed_attempts_;
+    failed_attempts_ = 0;
+    if (binding_.observer) {
+      binding_.observer->OnAttempt(
+          {*this, false, failed, platform::TickCount() - failing_since_ms_});
+    }
+    return;
+  }
+  // A start nested in this one's wait took the channel over with an attempt
+  // of its own; the outer attempt's silence is that attempt's to count.
+  if (attempt != attempts_) return;
+  if (failed_attempts_++ == 0) failing_since_ms_ = started_ms;
+  if (binding_.observer) {
+    binding_.observer->OnAttempt(
+        {*this, true, failed_attempts_, platform::TickCount() - failing_since_ms_});
   }
 }
 
 void RequestChannel::OnConnected() {
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
-    raw_reply_.clear();
+    chunk_decoder_.Reset();
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
   }
   if (!build_body) return;
+  Body body = build_body();
+  if (body.refused()) {
+    // The values the body would carry cannot go out as they are. The start
+    // waiting on this connection sees a flag that is neither "未完成" nor
+    // "完成" and returns without another attempt; the button it disabled
+    // comes back here, since that start returns without touching it.
+    Close();
+    Flag() = kRefused;
+    if (binding_.button) binding_.button->SetEnabled(true);
+    if (binding_.report_refused) binding_.report_refused(traits_.name, body.reason());
+    return;
+  }
   static const std::string kNone;
   const SiteTexts site_texts{
       binding_.friend_site ? *binding_.friend_site : kNone,
@@ -94,7 +142,9 @@ void RequestChannel::OnConnected() {
   input.service = traits_.service;
   input.command = traits_.command;
   input.site = SiteByte(traits_.site, site_texts);
-  input.body = build_body();
+  input.body = body.text();
+  context_ = request_context ? request_context() : std::any();
+  context_attempt_ = attempts_;
   input.qq = *binding_.identity.qq;
   input.session_key = *binding_.identity.session_key;
   input.signing_key = *binding_.endpoint.signing_key;
@@ -122,6 +172,7 @@ void RequestChannel::ReceiveReply() {
   // before the pause: a start of this channel nested in the pause replaces
   // the connection, and with it whatever the old one had received.
   std::string bytes = socket_->Fetch();
+  const std::any context = TakeContext(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   if (attempt == attempts_) {
     bytes += socket_->Fetch();
@@ -130,24 +181,28 @@ void RequestChannel::ReceiveReply() {
   }
   // Otherwise the flag and the socket belong to the nested request now.
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
-  if (on_reply) on_reply(text);
+  HandOver(text, context);
 }
 
 void RequestChannel::ReceiveChunk() {
   const int attempt = attempts_;
   if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
-  raw_reply_ += WithoutZeroBytes(socket_->Fetch());
   std::string& buffer = *binding_.reply_buffer;
-  buffer = platform::Utf8ToGbk(raw_reply_);
-  if (buffer.find(kEndMarker) == std::string::npos) return;
+  if (!AccumulateChunk(chunk_decoder_, socket_->Fetch(), buffer)) return;
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
-  const std::string json = CutJson(buffer);
+  std::string json = CutJson(buffer);
+  const std::any context = TakeContext(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
-  if (on_reply) on_reply(json);
+  HandOver(json, context);
+  // The reply has been parsed and shown: its parse peak goes back to the
+  // system (a large friend list's JSON tree is many times the reply).
+  const std::size_t reply_bytes = json.size();
+  std::string().swap(json);
+  platform::GiveBackAfterReply(reply_bytes);
 }
 
 }  // namespace protocol

@@ -9,6 +9,7 @@
 // connection of its own, and both starts end when the flag reads "完成".
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/controls.h"
 #include "platform/socket.h"
+#include "protocol/body_writer.h"
 #include "protocol/channel_traits.h"
 #include "protocol/reply_text.h"
 
@@ -24,6 +26,8 @@ namespace protocol {
 
 inline constexpr const char* kPending = "未完成";
 inline constexpr const char* kDone = "完成";
+// The flag of a start whose body was refused: it ends that start.
+inline constexpr const char* kRefused = "未发送";
 
 // Where a channel connects and who its frames speak for. The texts are read
 // when each frame is built, so they may change between requests.
@@ -37,6 +41,29 @@ struct Identity {
   const std::string* session_key = nullptr;  // the login's session key
 };
 
+class RequestChannel;
+
+// How a channel's attempts are going, told after each attempt that got no
+// reply and after the reply that ends a run of them. Attempts fail in one
+// way on the wire: no reply byte before the wait limit, whether nothing
+// answered, the connection was refused or the server closed it first.
+struct AttemptReport {
+  const RequestChannel& channel;
+  bool failed;          // false: a reply came after `failed_attempts` failures
+  int failed_attempts;  // in a row, this one included
+  // Program-clock ticks since the first of them started.
+  uint64_t failing_ms;
+};
+
+// Told on the GUI thread from inside StartRequest, between two attempts: it
+// must neither pump events nor start a request (the next attempt would wait
+// for it); whatever takes longer it posts for later.
+class ChannelObserver {
+ public:
+  virtual ~ChannelObserver() = default;
+  virtual void OnAttempt(const AttemptReport& report) = 0;
+};
+
 // What a channel works on, handed over by its owner. Every pointer must
 // outlive the channel.
 struct ChannelBinding {
@@ -48,6 +75,10 @@ struct ChannelBinding {
   const std::string* friend_site = nullptr;  // 类型: read by site rules
   Endpoint endpoint;
   Identity identity;
+  ChannelObserver* observer = nullptr;       // may be none
+  // Told once for every body the owner refused (the channel's name, which
+  // member and why); nothing was sent. May be empty.
+  std::function<void(const char* channel, const std::string& reason)> report_refused;
 };
 
 class RequestChannel {
@@ -62,13 +93,26 @@ class RequestChannel {
   const ChannelBinding& binding() const { return binding_; }
 
   // The owning operation's request body (compact JSON), computed when the
-  // connection is up. Without it nothing is sent.
-  std::function<std::string()> build_body;
+  // connection is up. Without it nothing is sent. A refused body sends
+  // nothing either and ends the start it belongs to: retrying would only
+  // build the same refusal again.
+  std::function<Body()> build_body;
   // The owning operation's parser: the decoded reply text for a single
   // channel, the JSON text (CutJson of the whole reply) for an accumulating
   // one. Always the reply of the connection that completed, even when a
   // later start of this channel has begun meanwhile.
   std::function<void(const std::string&)> on_reply;
+
+  // What the owner wants handed back with the reply of the request it is
+  // building, made right after build_body for the same attempt. The reply
+  // handler runs nested inside whatever wait is in progress, and a click or
+  // a timer nested in the data wait may have started another request of the
+  // same kind meanwhile: the session then names that one, the context still
+  // names the request this reply answers.
+  std::function<std::any()> request_context;
+  // Takes on_reply's place when set: the reply with the context its request
+  // was built with (empty when none was made).
+  std::function<void(const std::string&, const std::any&)> on_reply_in_context;
 
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
@@ -88,6 +132,8 @@ class RequestChannel {
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }
+  // Attempts in a row that got no reply (0 while it works).
+  int failed_attempts() const { return failed_attempts_; }
   // Whether the channel's socket is open (see AsyncSocket::IsOpen).
   bool open() const { return socket_->IsOpen(); }
 
@@ -101,6 +147,12 @@ class RequestChannel {
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).
   void CloseIfStill(int attempt);
+  // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
+  void CountAttempt(int attempt, uint64_t started_ms, bool replied);
+  // The context made for `attempt`'s request (empty for any other), and
+  // the hand-over of a reply with it to the owner.
+  std::any TakeContext(int attempt);
+  void HandOver(const std::string& reply, const std::any& context);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
@@ -108,14 +160,20 @@ class RequestChannel {
   // The last attempt whose reply was handed over: later bytes of it
   // (arriving during the data wait) are not a second reply.
   int handled_attempt_ = 0;
-  // Raw reply bytes of an accumulating channel so far. The whole reply is
-  // decoded again at every chunk, so a character split across two chunks is
-  // not lost.
-  std::string raw_reply_;
+  // An accumulating channel decodes each chunk once, as it arrives; a
+  // character split between two chunks waits here for its other half.
+  ChunkDecoder chunk_decoder_;
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;
+  // request_context's result for the attempt that made it.
+  std::any context_;
+  int context_attempt_ = 0;
   bool ended_ = false;
+  // The current run of attempts without a reply, and the tick at which its
+  // first one started.
+  int failed_attempts_ = 0;
+  uint64_t failing_since_ms_ = 0;
 };
 
 }  // namespace protocol

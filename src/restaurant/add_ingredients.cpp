@@ -1,15 +1,23 @@
 #include "restaurant/add_ingredients.h"
 
+#include <any>
+
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 
 namespace restaurant {
 
 AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
-                               std::function<void()> refresh)
-    : channel_(channel), shell_(shell), refresh_(std::move(refresh)) {
+                               OwnRefresh& refresh)
+    : channel_(channel), shell_(shell), refresh_(refresh) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& text) { Show(TopUpSucceeded(text)); };
+  // The log names the dish this request topped up: a refresh nested in the
+  // wait may have chosen another one by the time the reply is handled.
+  channel_.request_context = [this] { return std::any(shell_.session.待添加ID); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* dish_id = std::any_cast<std::string>(&context);
+    Show(TopUpSucceeded(text), dish_id ? *dish_id : shell_.session.待添加ID);
+  };
 }
 
 void AddIngredients::Start() {
@@ -18,18 +26,23 @@ void AddIngredients::Start() {
   channel_.StartRequest();
 }
 
-std::string AddIngredients::RequestBody(const shell::SessionState& session) {
-  const int64_t n = PortionLimit(session.我的等级) - platform::ToInt64(session.待添加数量);
-  return R"({"uin":")" + session.我的求求 + R"(","nf":0,"n":)" + platform::IntText(n) +
-         R"(,"id":1,"did":)" + session.待添加ID + R"(,"pos":0})";
+protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
+  constexpr protocol::NumberRange kPositive{.min = 1};
+  return protocol::BodyWriter()
+      .Text("uin", session.我的求求)
+      .Number("nf", 0)
+      .Number("n", TopUpPortions(session.待添加数量, session.我的等级), kPositive)
+      .Number("id", 1)
+      .Number("did", session.待添加ID, kPositive)
+      .Number("pos", 0)
+      .Finish();
 }
 
-void AddIngredients::Show(bool succeeded) {
+void AddIngredients::Show(bool succeeded, const std::string& dish_id) {
   if (!succeeded) return;
-  const shell::SessionState& s = shell_.session;
-  shell_.log.InsertStamped(kTopUpPrefix + DishName(s, platform::ToInt64(s.待添加ID)) +
+  shell_.log.InsertStamped(kTopUpPrefix + DishName(shell_.session, platform::ToInt64(dish_id)) +
                            kTopUpSuffix);
-  if (refresh_) refresh_();
+  refresh_.Start();
 }
 
 }  // namespace restaurant

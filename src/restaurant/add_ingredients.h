@@ -7,11 +7,11 @@
 // here. The nesting ends with the first refresh that does not top up.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "protocol/request_channel.h"
 #include "restaurant/ingredients_reply.h"
+#include "restaurant/own_refresh.h"
 #include "shell/context.h"
 
 namespace restaurant {
@@ -21,9 +21,9 @@ inline constexpr const char* kTopUpSuffix = "成功 ！   ";
 
 class AddIngredients {
  public:
-  // Takes the channel 加食材 over. `refresh` starts an own refresh.
-  AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
-                 std::function<void()> refresh);
+  // Takes the channel 加食材 over; a top-up the server accepts starts
+  // `refresh`.
+  AddIngredients(protocol::RequestChannel& channel, shell::Context shell, OwnRefresh& refresh);
   AddIngredients(const AddIngredients&) = delete;
   AddIngredients& operator=(const AddIngredients&) = delete;
 
@@ -35,14 +35,17 @@ class AddIngredients {
   void Start();
 
   // {"uin":"<QQ>","nf":0,"n":N,"id":1,"did":<待添加ID>,"pos":0}, read when
-  // the connection is up.
-  static std::string RequestBody(const shell::SessionState& session);
-  void Show(bool succeeded);
+  // the connection is up. Refused when ChooseTopUp would not top up now:
+  // a refresh nested in the start's pauses may have changed the slot since
+  // Start looked.
+  static protocol::Body RequestBody(const shell::SessionState& session);
+  // `dish_id`: the dish the request was built for.
+  void Show(bool succeeded, const std::string& dish_id);
 
  private:
   protocol::RequestChannel& channel_;
   shell::Context shell_;
-  std::function<void()> refresh_;
+  OwnRefresh& refresh_;
 };
 
 }  // namespace restaurant

@@ -4,6 +4,10 @@
 
 namespace restaurant {
 
+namespace {
+constexpr protocol::NumberRange kDishIds{.min = 1};
+}  // namespace
+
 BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
                                protocol::RequestChannel& purchase, shell::Context shell,
                                BuyIngredientsWindow& window)
@@ -11,10 +15,12 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
   farm_crops_.build_body = [this] { return FarmCropsBody(shell_.session); };
   farm_crops_.on_reply = [this](const std::string& text) { Show(ParseFarmCrops(text)); };
   purchase_.build_body = [this] {
-    // The count was checked at the click; it is read again now, as the
-    // connection is up, and a count edited meanwhile into nothing sends 0.
-    const std::optional<std::string> count = PurchaseCount(window_.食材编辑框1.text());
-    return PurchaseBody(shell_.session, count.value_or("0"), window_.选择框1.checked());
+    // The count was checked at the click, but the box stays editable
+    // through the start's 1 s pause: what counts is what it holds now.
+    protocol::Body body =
+        PurchaseBody(shell_.session, window_.食材编辑框1.text(), window_.选择框1.checked());
+    if (body.refused()) window_.提示标签.SetText(kNoPurchaseCount);
+    return body;
   };
   purchase_.on_reply = [this](const std::string& text) { Show(ParsePurchaseReply(text)); };
   window_.农场作物1.on_click = [this] { GetBuyableCount(); };
@@ -31,21 +37,34 @@ void BuyIngredients::Created() {
 void BuyIngredients::GetBuyableCount() { farm_crops_.StartRequest(); }
 
 void BuyIngredients::Buy() {
+  // The hint goes where the user looks: this window is modal over the main
+  // window's own hint label.
   if (!PurchaseCount(window_.食材编辑框1.text())) {
-    shell_.window.显示标签.SetText(kNoPurchaseCount);
+    window_.提示标签.SetText(kNoPurchaseCount);
     return;
   }
+  window_.提示标签.SetText("");
   purchase_.StartRequest();
 }
 
-std::string BuyIngredients::FarmCropsBody(const shell::SessionState& session) {
-  return R"({"uin":")" + session.我的求求 + R"(","did":)" + session.purchase_dish_id + "}";
+protocol::Body BuyIngredients::FarmCropsBody(const shell::SessionState& session) {
+  return protocol::BodyWriter()
+      .Text("uin", session.我的求求)
+      .Number("did", session.purchase_dish_id, kDishIds)
+      .Finish();
 }
 
-std::string BuyIngredients::PurchaseBody(const shell::SessionState& session,
-                                         const std::string& count, bool use_crops) {
-  return R"({"id":1,"n":)" + count + R"(,"did":)" + session.purchase_dish_id + R"(,"nf":)" +
-         (use_crops ? "1" : "0") + R"(,"uin":")" + session.我的求求 + R"("})";
+protocol::Body BuyIngredients::PurchaseBody(const shell::SessionState& session,
+                                            std::string_view count, bool use_crops) {
+  const std::optional<std::string> n = PurchaseCount(count);
+  if (!n) return protocol::Body::Refused("n 不是大于0的整数");
+  return protocol::BodyWriter()
+      .Number("id", 1)
+      .Number("n", *n)
+      .Number("did", session.purchase_dish_id, kDishIds)
+      .Number("nf", use_crops ? 1 : 0)
+      .Text("uin", session.我的求求)
+      .Finish();
 }
 
 void BuyIngredients::Show(const FarmCrops& crops) {

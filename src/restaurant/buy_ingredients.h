@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "protocol/request_channel.h"
 #include "restaurant/buy_ingredients_window.h"
@@ -20,7 +21,7 @@ namespace restaurant {
 
 inline constexpr const char* kPurchasePrefix = "成功购买食材，共花费";
 inline constexpr const char* kPurchaseSuffix = "大洋~";
-// Shown in 显示标签 when the count is not a whole number above 0.
+// Shown in the window's 提示标签 when the count is not a whole number above 0.
 inline constexpr const char* kNoPurchaseCount = "请填写要购买的份数（大于0的整数）";
 
 class BuyIngredients {
@@ -39,14 +40,16 @@ class BuyIngredients {
   // The click of 农场作物1, and once after the creation.
   void GetBuyableCount();
   // The click of 购买. A count that is not a whole number above 0 sends
-  // nothing and says so in 显示标签.
+  // nothing and says so in the window's 提示标签; so does a count emptied
+  // during the start's pause (the body is refused).
   void Buy();
 
   // {"uin":"<QQ>","did":<purchase dish id>}
-  static std::string FarmCropsBody(const shell::SessionState& session);
-  // {"id":1,"n":<count>,"did":<purchase dish id>,"nf":0|1,"uin":"<QQ>"}
-  static std::string PurchaseBody(const shell::SessionState& session, const std::string& count,
-                                  bool use_crops);
+  static protocol::Body FarmCropsBody(const shell::SessionState& session);
+  // {"id":1,"n":<count>,"did":<purchase dish id>,"nf":0|1,"uin":"<QQ>"};
+  // `count` as typed, sent without leading zeros (see PurchaseCount).
+  static protocol::Body PurchaseBody(const shell::SessionState& session, std::string_view count,
+                                     bool use_crops);
 
   void Show(const FarmCrops& crops);
   void Show(const PurchaseReply& reply);

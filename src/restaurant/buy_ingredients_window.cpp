@@ -17,6 +17,7 @@ BuyIngredientsWindow::BuyIngredientsWindow()
   Add(农场作物1, {12, 84, 100, 26});
   购买.SetText("购   买");
   Add(购买, {124, 84, 100, 26});
+  Add(提示标签, {12, 116, 212, 18});
   // Zero-sized: they hold no text and take no room.
   Add(农场作物超时, {12, 120, 0, 0});
   Add(购买食材超时, {124, 120, 0, 0});

@@ -16,6 +16,8 @@ struct BuyIngredientsWindow : platform::Window {
   platform::CheckBox 选择框1{"选择框1"};
   platform::Button 农场作物1{"农场作物1"};
   platform::Button 购买{"购买"};
+  // Why a purchase was not sent; empty otherwise.
+  platform::Label 提示标签{"提示标签"};
   // The labels of the two completion flags; the flags themselves are the
   // session's texts of the same names. Both labels stay empty.
   platform::Label 农场作物超时{"农场作物超时"};

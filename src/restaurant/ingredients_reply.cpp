@@ -17,15 +17,19 @@ int64_t PortionLimit(std::string_view level) {
   return (l - 1) * 100 + 1000;
 }
 
+int64_t TopUpPortions(std::string_view remaining, std::string_view level) {
+  const int64_t limit = PortionLimit(level);
+  const int64_t left = ToInt64(remaining);
+  if (left < 0 && limit > INT64_MAX + left) return INT64_MAX;
+  if (left > 0 && limit < INT64_MIN + left) return INT64_MIN;
+  return limit - left;
+}
+
 std::optional<TopUpOrder> ChooseTopUp(std::string_view dish_id, std::string_view remaining,
                                       std::string_view level) {
   if (ToInt64(dish_id) <= 0) return std::nullopt;
-  const int64_t limit = PortionLimit(level);
-  const int64_t left = ToInt64(remaining);
-  if (left >= limit) return std::nullopt;
-  // left < limit, so the difference is positive; it saturates rather than
-  // wrapping when left is far below zero.
-  const int64_t portions = (left < 0 && limit > INT64_MAX + left) ? INT64_MAX : limit - left;
+  const int64_t portions = TopUpPortions(remaining, level);
+  if (portions <= 0) return std::nullopt;
   return TopUpOrder{std::string(dish_id), portions};
 }
 

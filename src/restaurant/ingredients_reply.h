@@ -18,6 +18,10 @@ namespace restaurant {
 // (L - 1) x 100 + 1000.
 int64_t PortionLimit(std::string_view level);
 
+// The portions a top-up asks for: the limit of the level less what is left
+// (`remaining`, a whole-number text), saturated instead of wrapping.
+int64_t TopUpPortions(std::string_view remaining, std::string_view level);
+
 // What a top-up asks for: the dish (its id text, sent as it stands) and the
 // portions to add.
 struct TopUpOrder {

@@ -14,8 +14,8 @@ OwnRefresh::OwnRefresh(protocol::RequestChannel& channel, shell::Context shell)
 
 void OwnRefresh::Start() { channel_.StartRequest(); }
 
-std::string OwnRefresh::RequestBody(const shell::SessionState& session) {
-  return R"({"id":1,"cid":1,"qq":")" + session.我的求求 + R"("})";
+protocol::Body OwnRefresh::RequestBody(const shell::SessionState& session) {
+  return protocol::BodyWriter().Number("id", 1).Number("cid", 1).Text("qq", session.我的求求).Finish();
 }
 
 void OwnRefresh::Show(const OwnRestaurantReply& reply) {
@@ -86,7 +86,7 @@ void OwnRefresh::Show(const OwnRestaurantReply& reply) {
 
   // Upkeep, on what has just been written. It may nest a whole new
   // refresh; nothing of this reply is read after it.
-  if (automatic_actions) automatic_actions(reply.garbage);
+  if (automatic_actions) automatic_actions(reply);
 }
 
 }  // namespace restaurant

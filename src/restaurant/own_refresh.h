@@ -23,7 +23,7 @@ inline constexpr const char* kDishInfoFailed = "获取菜品信息失败 请点�
 
 class OwnRefresh {
  public:
-  using AutomaticActions = std::function<void(const std::string& garbage)>;
+  using AutomaticActions = std::function<void(const OwnRestaurantReply& reply)>;
 
   // Takes the channel 刷自己 over: its request body and its reply handler.
   OwnRefresh(protocol::RequestChannel& channel, shell::Context shell);
@@ -35,12 +35,13 @@ class OwnRefresh {
   // on its way), or at once when the connection cannot be started.
   void Start();
 
-  // The upkeep run after every complete reply, given the reply's garbage
-  // list ("ru" as text). Empty: nothing runs.
+  // The upkeep run after every complete reply, once the reply is shown:
+  // automation::Upkeep installs itself here (see automation/upkeep.h).
+  // Empty: nothing runs.
   AutomaticActions automatic_actions;
 
   // {"id":1,"cid":1,"qq":"<own QQ>"}, the QQ text byte for byte.
-  static std::string RequestBody(const shell::SessionState& session);
+  static protocol::Body RequestBody(const shell::SessionState& session);
   // Writes a parsed reply into the session, the window and the log, then
   // runs the upkeep.
   void Show(const OwnRestaurantReply& reply);

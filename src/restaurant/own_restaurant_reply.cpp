@@ -1,5 +1,6 @@
 #include "restaurant/own_restaurant_reply.h"
 
+#include "game/cuisine.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
 #include "restaurant/dish_table.h"
@@ -15,21 +16,6 @@ using platform::ToInt64;
 // A number member as plain decimal text; missing reads as "0".
 std::string NumberText(json_object* reply, const char* key) {
   return IntText(json::MemberWholeNumber(reply, key));
-}
-
-std::optional<std::string> CuisineName(int64_t s) {
-  switch (s) {
-    case 1:
-      return "川";
-    case 2:
-      return "鲁";
-    case 3:
-      return "粤";
-    case 4:
-      return "湘";
-    default:
-      return std::nullopt;
-  }
 }
 
 // The dish array's JSON text from "td". The game sends the slots as one
@@ -58,7 +44,9 @@ OwnRestaurantReply ParseOwnRestaurantReply(std::string_view json_text, int64_t n
   out.experience = NumberText(r, "cep");
   out.experience_next = NumberText(r, "uep");
   // A text that is no number reads as 0, which names no cuisine.
-  out.cuisine = CuisineName(json::MemberWholeNumber(r, "s"));
+  if (const char* cuisine = game::CuisineName(json::MemberWholeNumber(r, "s"), nullptr)) {
+    out.cuisine = cuisine;
+  }
   json_object* tn = json::Member(r, "tn");
   if (tn == nullptr || json::IsNumber(tn)) out.ingredients = IntText(json::WholeNumber(tn));
 
@@ -75,6 +63,8 @@ OwnRestaurantReply ParseOwnRestaurantReply(std::string_view json_text, int64_t n
   const json::Document figures("[" + platform::ReplaceAll(json::MemberText(r, "sf"), "~", "") +
                                "]");
   out.least_ingredient = json::ElementText(figures.root(), 2);
+  out.holds_top_up_figures = tn != nullptr && json::IsNumber(tn) && out.dishes.has_value() &&
+                             json::Element(figures.root(), 2) != nullptr;
 
   out.staff = StaffRows(json::MemberJsonText(r, "epl"), now);
   out.garbage = json::MemberText(r, "ru");

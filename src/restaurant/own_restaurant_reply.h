@@ -34,6 +34,12 @@ struct OwnRestaurantReply {
   std::string least_ingredient;     // the third figure of "sf"; "0" when missing
   std::vector<StaffColumns> staff;  // the staff list's rows, in order
   std::string garbage;              // "ru" as text, for the automatic upkeep
+  // Whether the reply holds every figure the top-up is decided from: "tn"
+  // as a number, dish information in "td" and a third figure in "sf". A
+  // reply that lacks one still shows as above (missing members read as 0),
+  // but spends no coins: a garbled reply would otherwise read as an empty
+  // store beside the previous refresh's dish slots.
+  bool holds_top_up_figures = false;
 };
 
 // Reads the JSON text of a complete reply at moment `now` (seconds since the

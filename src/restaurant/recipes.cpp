@@ -18,8 +18,14 @@ void Recipes::OpenPurchase() {
   if (open_buy_window) open_buy_window();
 }
 
-std::string Recipes::RequestBody(const shell::SessionState& session) {
-  return R"({"num":100,"start":1,"s":0,"id":1,"uin":")" + session.我的求求 + R"("})";
+protocol::Body Recipes::RequestBody(const shell::SessionState& session) {
+  return protocol::BodyWriter()
+      .Number("num", 100)
+      .Number("start", 1)
+      .Number("s", 0)
+      .Number("id", 1)
+      .Text("uin", session.我的求求)
+      .Finish();
 }
 
 void Recipes::Show(const RecipeList& recipes) {

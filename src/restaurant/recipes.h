@@ -33,7 +33,7 @@ class Recipes {
 
   // {"num":100,"start":1,"s":0,"id":1,"uin":"<own QQ>"}, the QQ text
   // byte for byte.
-  static std::string RequestBody(const shell::SessionState& session);
+  static protocol::Body RequestBody(const shell::SessionState& session);
   // Replaces the list's rows with the recipes, in order.
   void Show(const RecipeList& recipes);
 

@@ -7,20 +7,7 @@ namespace restaurant {
 using platform::ToInt64;
 
 std::vector<GarbageStep> GarbageSteps(std::string_view garbage) {
-  std::vector<GarbageStep> steps;
-  if (garbage.find('~') == std::string_view::npos) return steps;
-  for (const std::string& item : platform::Split(garbage, "~")) {
-    const std::vector<std::string> f = platform::Split(item, ",");
-    if (f.empty()) continue;  // an empty item
-    const std::size_t length = platform::GbkLength(f[0]);
-    if (length <= 1) {
-      const int64_t count = f.size() > 1 ? ToInt64(f[1]) : 0;
-      if (count >= 1) steps.push_back({GarbageStep::Kind::kCounted, count, {}, {}, {}});
-    } else if (length > 10 && f.size() >= 3 && !f[1].empty() && !f[2].empty()) {
-      steps.push_back({GarbageStep::Kind::kPlaced, 0, f[0], f[1], f[2]});
-    }
-  }
-  return steps;
+  return game::GarbageSteps(garbage, game::kOwnGarbage);
 }
 
 bool TopUpDue(std::string_view ingredients, std::string_view least, bool auto_top_up) {

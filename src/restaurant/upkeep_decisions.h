@@ -8,25 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/garbage_list.h"
+
 namespace restaurant {
 
-// One garbage item of "ru" and how it is cleaned: counted garbage by the
-// own cleaning `count` times, placed garbage by one public cleaning of the
-// item at (x, y).
-struct GarbageStep {
-  enum class Kind { kCounted, kPlaced };
-  Kind kind = Kind::kCounted;
-  int64_t count = 0;  // kCounted
-  std::string id;     // kPlaced: 垃圾ID, X坐标, Y坐标 as texts
-  std::string x;
-  std::string y;
-};
-
-// The items of "ru" that call for a cleaning, in list order. Without any
-// "~" there are none. Counted garbage: the first field at most 1 byte (GBK)
-// and the second at least 1. Placed garbage: the first field longer than
-// 10 bytes, with a second and a third field that are not empty (an item
-// lacking them is skipped: its position would be no number). Anything else is skipped.
+// The own restaurant's garbage steps: the list read with the own
+// restaurant's rules (placed garbage has an id longer than 10 bytes), items
+// whose values could not stand in a request skipped (game/garbage_list.h).
+using GarbageStep = game::GarbageStep;
 std::vector<GarbageStep> GarbageSteps(std::string_view garbage);
 
 // The top-up is due when the remaining ingredients (标签25) are at most the

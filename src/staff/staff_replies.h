@@ -22,12 +22,9 @@ using MarketList = std::vector<Candidate>;
 // missing member "0"; no "d", or no array, gives no candidates.
 MarketList ParseMarketList(std::string_view reply_text);
 
-// The success marks, each searched anywhere in the decoded reply: "pr" for
-// a hire and a replenishment, "r" for an arrangement and a dismissal.
+// A hire's success mark, searched anywhere in the decoded reply (the staff
+// operations' marks are in their rows, staff_work.cpp).
 inline constexpr const char* kHireMark = "pr";
-inline constexpr const char* kArrangeMark = "r";
-inline constexpr const char* kReplenishMark = "pr";
-inline constexpr const char* kDismissMark = "r";
 inline bool ReplyHas(std::string_view reply_text, std::string_view mark) {
   return reply_text.find(mark) != std::string_view::npos;
 }

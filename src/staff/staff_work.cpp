@@ -1,72 +1,81 @@
 #include "staff/staff_work.h"
 
+#include <any>
+#include <array>
+#include <cassert>
+
 #include "staff/staff_replies.h"
 
 namespace staff {
 
 namespace {
 
-// Column 1 (the QQ number) of the list's current row as it is now; empty
-// when no row is current.
-std::string CurrentQq(const platform::ListView& list) { return list.Cell(list.current_row(), 1); }
+// {"uin":"<QQ>","fuin":"<member>","job":1|2}
+protocol::Body ArrangeBody(const shell::SessionState& s, const std::string& fuin) {
+  return protocol::BodyWriter()
+      .Text("uin", s.我的求求)
+      .Qq("fuin", fuin)
+      .Number("job", JobCode(s.安排选择))
+      .Finish();
+}
+
+// {"fuin":"<member>","uin":"<QQ>","fid":1}
+protocol::Body ReplenishBody(const shell::SessionState& s, const std::string& fuin) {
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Number("fid", 1).Finish();
+}
+
+// {"fuin":"<member>","uin":"<QQ>"}
+protocol::Body DismissBody(const shell::SessionState& s, const std::string& fuin) {
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Finish();
+}
+
+using shell::MainWindow;
+using W = StaffWork;
+using C = protocol::ChannelId;
+
+// work, channel, list, body, mark, log prefix, 安排选择 in the log, log suffix
+// clang-format off
+constexpr std::array<StaffWorkRow, 3> kRows = {{
+    {W::kArrange,   C::安排工作, &MainWindow::超级列表框5, &ArrangeBody,   "r",  "安排工作为",         true,  "成功！    "},
+    {W::kReplenish, C::补充,     &MainWindow::超级列表框2, &ReplenishBody, "pr", "补充好友成功！    ", false, ""},
+    {W::kDismiss,   C::解除,     &MainWindow::超级列表框2, &DismissBody,   "r",  "解雇好友成功！    ", false, ""},
+}};
+// clang-format on
 
 }  // namespace
 
-Arrangement::Arrangement(protocol::RequestChannel& channel, shell::Context shell)
-    : channel_(channel), shell_(shell) {
+const StaffWorkRow& Row(StaffWork work) { return kRows[static_cast<int>(work)]; }
+
+StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shell::Context shell)
+    : row_(Row(work)), channel_(channel), shell_(shell) {
+  assert(channel_.traits().id == row_.channel);
   channel_.build_body = [this] {
-    return RequestBody(shell_.session, CurrentQq(shell_.window.超级列表框5));
+    // Column 1 (the QQ number) of the list's row current now; empty when
+    // none is.
+    const platform::ListView& list = shell_.window.*row_.list;
+    return row_.body(shell_.session, list.Cell(list.current_row(), 1));
   };
-  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, kArrangeMark)); };
-}
-
-void Arrangement::Start() { channel_.StartRequest(); }
-
-std::string Arrangement::RequestBody(const shell::SessionState& session, const std::string& fuin) {
-  return R"({"uin":")" + session.我的求求 + R"(","fuin":")" + fuin + R"(","job":)" +
-         std::to_string(JobCode(session.安排选择)) + "}";
-}
-
-void Arrangement::Show(bool succeeded) {
-  if (succeeded)
-    shell_.log.InsertStamped(kArrangePrefix + shell_.session.安排选择 + kArrangeSuffix);
-}
-
-Replenishment::Replenishment(protocol::RequestChannel& channel, shell::Context shell)
-    : channel_(channel), shell_(shell) {
-  channel_.build_body = [this] {
-    return RequestBody(shell_.session, CurrentQq(shell_.window.超级列表框2));
+  // The job the request was built with goes into the log line: a hire
+  // nested in the wait may have chosen another one meanwhile.
+  channel_.request_context = [this] { return std::any(shell_.session.安排选择); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* job = std::any_cast<std::string>(&context);
+    Show(ReplyHas(text, row_.mark), job ? *job : shell_.session.安排选择);
   };
-  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, kReplenishMark)); };
 }
 
-void Replenishment::Start() { channel_.StartRequest(); }
+void StaffAction::Start() { channel_.StartRequest(); }
 
-std::string Replenishment::RequestBody(const shell::SessionState& session,
-                                       const std::string& fuin) {
-  return R"({"fuin":")" + fuin + R"(","uin":")" + session.我的求求 + R"(","fid":1})";
+protocol::Body StaffAction::RequestBody(StaffWork work, const shell::SessionState& session,
+                                        const std::string& fuin) {
+  return Row(work).body(session, fuin);
 }
 
-void Replenishment::Show(bool succeeded) {
-  if (succeeded) shell_.log.InsertStamped(kReplenished);
-}
-
-Dismissal::Dismissal(protocol::RequestChannel& channel, shell::Context shell)
-    : channel_(channel), shell_(shell) {
-  channel_.build_body = [this] {
-    return RequestBody(shell_.session, CurrentQq(shell_.window.超级列表框2));
-  };
-  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, kDismissMark)); };
-}
-
-void Dismissal::Start() { channel_.StartRequest(); }
-
-std::string Dismissal::RequestBody(const shell::SessionState& session, const std::string& fuin) {
-  return R"({"fuin":")" + fuin + R"(","uin":")" + session.我的求求 + R"("})";
-}
-
-void Dismissal::Show(bool succeeded) {
-  if (succeeded) shell_.log.InsertStamped(kDismissed);
+void StaffAction::Show(bool succeeded, const std::string& job) {
+  if (!succeeded) return;
+  std::string line = row_.log_prefix;
+  if (row_.log_names_job) line += job;
+  shell_.log.InsertStamped(line + row_.log_suffix);
 }
 
 }  // namespace staff

@@ -10,7 +10,9 @@ TalentMarket::TalentMarket(protocol::RequestChannel& channel, shell::Context she
 
 void TalentMarket::Refresh() { channel_.StartRequest(); }
 
-std::string TalentMarket::RequestBody() { return R"({"id":1,"start":0,"num":99999})"; }
+protocol::Body TalentMarket::RequestBody() {
+  return protocol::BodyWriter().Number("id", 1).Number("start", 0).Number("num", 99999).Finish();
+}
 
 void TalentMarket::Show(const MarketList& candidates) {
   platform::ListView& list = shell_.window.超级列表框5;
@@ -22,7 +24,7 @@ void TalentMarket::Show(const MarketList& candidates) {
   }
 }
 
-Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, Arrangement& arrangement)
+Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAction& arrangement)
     : channel_(channel), shell_(shell), arrangement_(arrangement) {
   channel_.build_body = [this] {
     const platform::ListView& list = shell_.window.超级列表框5;
@@ -36,8 +38,14 @@ void Hiring::Start(const std::string& job) {
   channel_.StartRequest();
 }
 
-std::string Hiring::RequestBody(const shell::SessionState& session, const std::string& fuin) {
-  return R"({"id":1,"le":)" + session.我的等级 + R"(,"num":1,"buin":"","fuin":")" + fuin + R"("})";
+protocol::Body Hiring::RequestBody(const shell::SessionState& session, const std::string& fuin) {
+  return protocol::BodyWriter()
+      .Number("id", 1)
+      .Number("le", session.我的等级, {.min = 1})
+      .Number("num", 1)
+      .Text("buin", "")
+      .Qq("fuin", fuin)
+      .Finish();
 }
 
 void Hiring::Show(bool succeeded) {

@@ -28,7 +28,7 @@ class TalentMarket {
   // The click of 按钮10.
   void Refresh();
   // {"id":1,"start":0,"num":99999}
-  static std::string RequestBody();
+  static protocol::Body RequestBody();
   // Replaces the list's rows with the candidates, in order.
   void Show(const MarketList& candidates);
 
@@ -40,7 +40,7 @@ class TalentMarket {
 class Hiring {
  public:
   // Takes the channel 雇佣好友 over; a successful hire starts `arrangement`.
-  Hiring(protocol::RequestChannel& channel, shell::Context shell, Arrangement& arrangement);
+  Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAction& arrangement);
   Hiring(const Hiring&) = delete;
   Hiring& operator=(const Hiring&) = delete;
   // The menu entries "雇好友并安排为服务员" / "…厨师": `job` goes to
@@ -48,13 +48,13 @@ class Hiring {
   void Start(const std::string& job);
   // {"id":1,"le":<我的等级>,"num":1,"buin":"","fuin":"<column 1 of the
   // current row of 超级列表框5>"}
-  static std::string RequestBody(const shell::SessionState& session, const std::string& fuin);
+  static protocol::Body RequestBody(const shell::SessionState& session, const std::string& fuin);
   void Show(bool succeeded);
 
  private:
   protocol::RequestChannel& channel_;
   shell::Context shell_;
-  Arrangement& arrangement_;
+  StaffAction& arrangement_;
 };
 
 }  // namespace staff

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <libpsl.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -60,46 +61,57 @@ std::optional<std::string> CookieDomain(const std::string& host, const std::stri
   return domain;
 }
 
-bool HasLineBreakOrTab(std::string_view text) {
-  return text.find_first_of("\t\r\n") != std::string_view::npos;
-}
-
-// The "n=v" attribute pieces of a Set-Cookie data text after its value.
-struct CookieAttributes {
-  std::string domain;  // lower case, no leading dot; empty: host-only
-  std::string path = "/";
-  int64_t expires = 0;  // 0: a session cookie; otherwise seconds since 1970 UTC
-  bool secure = false;
+// One entry of libcurl's cookie list, in the Netscape cookie-file form it
+// reads and writes: domain, tail match, path, secure, expires, name, value,
+// tab-separated, "#HttpOnly_" in front of an HTTP-only cookie's domain.
+struct Entry {
   bool http_only = false;
+  std::string domain;  // lower case, no leading dot
+  bool tail_match = false;
+  std::string path;
+  bool secure = false;
+  int64_t expires = 0;  // 0: a session cookie; else seconds since 1970 UTC
+  std::string name;
+  std::string value;
 };
 
-CookieAttributes ParseAttributes(std::string_view attributes) {
-  CookieAttributes parsed;
-  bool has_max_age = false;
-  for (const std::string& piece : platform::Split(attributes, ";")) {
-    const std::size_t eq = piece.find('=');
-    const std::string key = AsciiLower(platform::TrimBlanks(piece.substr(0, eq)));
-    const std::string value =
-        eq == std::string::npos ? "" : platform::TrimBlanks(piece.substr(eq + 1));
-    if (key == "domain") {
-      parsed.domain = AsciiLower(value.starts_with('.') ? value.substr(1) : value);
-    } else if (key == "path") {
-      if (value.starts_with('/')) parsed.path = value;
-    } else if (key == "max-age") {
-      const int64_t seconds = platform::ToInt64(value);
-      parsed.expires = seconds > 0 ? static_cast<int64_t>(std::time(nullptr)) + seconds : 1;
-      has_max_age = true;
-    } else if (key == "expires" && !has_max_age) {
-      const time_t when = curl_getdate(value.c_str(), nullptr);
-      // A date at or before 1970 deletes the cookie; 0 would mean "session".
-      if (when != -1) parsed.expires = when > 0 ? static_cast<int64_t>(when) : 1;
-    } else if (key == "secure") {
-      parsed.secure = true;
-    } else if (key == "httponly") {
-      parsed.http_only = true;
-    }
-  }
-  return parsed;
+std::optional<Entry> ReadEntry(std::string_view line) {
+  Entry entry;
+  entry.http_only = line.starts_with("#HttpOnly_");
+  if (entry.http_only) line.remove_prefix(10);
+  const std::vector<std::string> fields = platform::Split(line, "\t");
+  if (fields.size() < 6 || fields.size() > 7) return std::nullopt;
+  entry.domain = platform::AsciiLower(fields[0]);
+  if (entry.domain.starts_with('.')) entry.domain.erase(0, 1);
+  entry.tail_match = fields[1] == "TRUE";
+  entry.path = fields[2];
+  entry.secure = fields[3] == "TRUE";
+  entry.expires = platform::ToInt64(fields[4]);
+  entry.name = fields[5];
+  entry.value = fields.size() > 6 ? fields[6] : "";
+  return entry;
+}
+
+std::string EntryLine(const Entry& entry) {
+  std::string line = entry.http_only ? "#HttpOnly_" : "";
+  line += entry.domain;
+  line += entry.tail_match ? "\tTRUE\t" : "\tFALSE\t";
+  line += entry.path;
+  line += entry.secure ? "\tTRUE\t" : "\tFALSE\t";
+  line += std::to_string(entry.expires) + "\t" + entry.name + "\t" + entry.value;
+  return line;
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// The cookie list of an easy handle's engine (the store's, once attached).
+Slist CookieList(CURL* easy) {
+  curl_slist* lines = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &lines) != CURLE_OK) return nullptr;
+  return Slist(lines);
 }
 
 }  // namespace
@@ -131,71 +143,76 @@ void CookieStore::Attach(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
 }
 
-void CookieStore::Store(std::string_view host, std::string_view name, std::string_view data) {
-  const std::string cookie_name = platform::TrimBlanks(name);
-  if (cookie_name.empty() || host.empty() || HasLineBreakOrTab(cookie_name) ||
-      HasLineBreakOrTab(data) || HasLineBreakOrTab(host)) {
-    return;
+void CookieStore::FileResponseCookies(std::string_view host, std::string_view raw_headers) {
+  constexpr std::string_view kSetCookie = "Set-Cookie: ";
+  if (host.empty() || raw_headers.find(kSetCookie) == std::string_view::npos) return;
+  const std::string lower_host = platform::AsciiLower(host);
+  for (const std::string& line : platform::Split(raw_headers, "\r\n")) {
+    if (line.find(kSetCookie) == std::string::npos) continue;
+    File(lower_host, std::string_view(line).substr(std::min(line.size(), kSetCookie.size())));
   }
-  const std::size_t semicolon = data.find(';');
-  const std::string value = platform::TrimBlanks(data.substr(0, semicolon));
-  const CookieAttributes attributes = ParseAttributes(
-      semicolon == std::string_view::npos ? std::string_view() : data.substr(semicolon + 1));
-  const std::string lower_host = AsciiLower(host);
-  const std::optional<std::string> domain = CookieDomain(lower_host, attributes.domain);
-  if (!domain) return;
+}
 
-  // A Set-Cookie line handed to libcurl without a request behind it has no
-  // host to belong to (libcurl drops it, or takes any domain it names
-  // unchecked), so the cookie goes in as a line of the Netscape cookie file,
-  // where the domain is explicit and checked above. A domain equal to the
-  // host itself stays host-only, as a response would have stored it.
-  const bool tail_match = !domain->empty();
-  std::string line = attributes.http_only ? "#HttpOnly_" : "";
-  line += tail_match ? *domain : lower_host;
-  line += tail_match ? "\tTRUE\t" : "\tFALSE\t";
-  line += attributes.path;
-  line += attributes.secure ? "\tTRUE\t" : "\tFALSE\t";
-  line += std::to_string(attributes.expires) + "\t" + cookie_name + "\t" + value;
+void CookieStore::File(const std::string& host, std::string_view set_cookie) {
+  // A tab would split the entry's line, a line break the header.
+  if (set_cookie.find_first_of("\t\r\n") != std::string_view::npos) return;
+  // libcurl reads a Set-Cookie line handed to it outside a response without
+  // a host to check it against, and drops one without a domain attribute.
+  // So the line goes to a scratch engine of its own with the host as a
+  // domain attribute right after the value: a domain attribute of the
+  // cookie's own comes later and, the last of its name, wins. Whether that
+  // domain may be set from this host is checked here, as libcurl checks it
+  // in a response.
+  const std::size_t semicolon = set_cookie.find(';');
+  std::string line =
+      "Set-Cookie: " + std::string(set_cookie.substr(0, semicolon)) + "; domain=" + host;
+  if (semicolon != std::string_view::npos) line += set_cookie.substr(semicolon);
+  EasyHandle scratch(curl_easy_init());
+  if (!scratch) return;
+  curl_easy_setopt(scratch.get(), CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(scratch.get(), CURLOPT_COOKIELIST, line.c_str());
+  const Slist parsed = CookieList(scratch.get());
+  if (!parsed) return;  // libcurl refused it: no name, an empty line
+  std::optional<Entry> entry = ReadEntry(parsed->data);
+  if (!entry) return;
+  const std::optional<std::string> domain =
+      CookieDomain(host, entry->domain == host ? "" : entry->domain);
+  if (!domain) return;
+  // A domain equal to the host itself stays host-only, as a response would
+  // have stored it; "http://host" asks for "/" when no path is given.
+  entry->tail_match = !domain->empty();
+  entry->domain = entry->tail_match ? *domain : host;
+  if (!entry->path.starts_with('/')) entry->path = "/";
 
   EasyHandle easy(curl_easy_init());
   if (!easy) return;
   Attach(easy.get());
-  curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, line.c_str());
+  curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, EntryLine(*entry).c_str());
 }
 
 std::string CookieStore::CookieText(std::string_view host) {
   EasyHandle easy(curl_easy_init());
   if (!easy) return "";
   Attach(easy.get());
-  curl_slist* lines = nullptr;
-  if (curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &lines) != CURLE_OK) return "";
-  const std::string lower_host = AsciiLower(host);
+  const Slist lines = CookieList(easy.get());
+  const std::string lower_host = platform::AsciiLower(host);
   const bool ip_host = IsIpAddress(lower_host);
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   std::string text;
-  for (curl_slist* entry = lines; entry; entry = entry->next) {
-    // domain, tail match, path, secure, expires, name, value
-    std::string_view line = entry->data;
-    if (line.starts_with("#HttpOnly_")) line.remove_prefix(10);
-    const std::vector<std::string> fields = platform::Split(line, "\t");
-    if (fields.size() < 6) continue;
-    std::string domain = AsciiLower(fields[0]);
-    if (domain.starts_with('.')) domain.erase(0, 1);
-    const bool tail_match = fields[1] == "TRUE";
+  for (const curl_slist* line = lines.get(); line; line = line->next) {
+    const std::optional<Entry> entry = ReadEntry(line->data);
     // "http://host" asks for the path "/": a cookie kept for a deeper path
     // ("/sub", the default of a response to "/sub/set") is not one of its.
-    if (fields[2] != "/") continue;
-    const bool secure = fields[3] == "TRUE";
-    const int64_t expires = platform::ToInt64(fields[4]);
-    if (secure || (expires != 0 && expires < now)) continue;
+    if (!entry || entry->path != "/" || entry->secure) continue;
+    if (entry->expires != 0 && entry->expires < now) continue;
     // As libcurl sends them: an IP host gets the cookies of its own
     // address only.
-    if (tail_match && !ip_host ? !TailMatches(lower_host, domain) : lower_host != domain) continue;
+    const bool matches = entry->tail_match && !ip_host ? TailMatches(lower_host, entry->domain)
+                                                       : lower_host == entry->domain;
+    if (!matches) continue;
     if (!text.empty()) text += "; ";
-    text += fields[5] + "=" + (fields.size() > 6 ? fields[6] : "");
+    text += entry->name + "=" + entry->value;
   }
-  curl_slist_free_all(lines);
   return text;
 }
 

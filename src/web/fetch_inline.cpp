@@ -20,9 +20,11 @@ std::string Inline(CookieStore& store, const std::string& url, const std::string
                    const std::string& proxy, const std::string& headers, const std::string& body,
                    std::string* response_headers, int64_t total_limit_ms) {
   if (response_headers) response_headers->clear();
+  const std::optional<UrlParts> parts = SplitUrl(url);
+  if (!parts) return "";
   TransferRequest request;
-  request.url = SplitUrl(url);
-  request.post = EqualsNoCase(method, "POST");
+  request.url = *parts;
+  request.post = platform::EqualsNoCase(method, "POST");
   request.proxy = proxy;
   if (request.post) request.body = platform::ToGbkBytes(body);
   request.header_text =

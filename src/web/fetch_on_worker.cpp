@@ -1,20 +1,22 @@
 // FetchOnWorker: the request runs on a thread of its own while the GUI
 // thread waits with a deadline that the user's input restarts.
 //
-// The two threads share one parameter block. The caller writes it before the
-// worker starts and reads it only after the worker has ended; the worker
-// touches it only in between. The block lives in a shared_ptr held by both,
-// so even a worker that outlived its caller could never write freed memory.
+// The two threads share one block: the request, which the caller writes
+// before the worker starts, and the result, which the worker writes and the
+// caller reads only after the worker has ended. The block lives in a
+// shared_ptr held by both, so even a worker that outlived its caller could
+// never write freed memory.
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "web/cookie_store.h"
 #include "web/http_client.h"
 #include "web/transfer.h"
 
@@ -22,86 +24,47 @@ namespace web {
 
 namespace {
 
-constexpr const char* kRequestMarker = "Quillet";
-constexpr const char* kDoneMarker = "Quillet_OK";
 constexpr int kDefaultTimeoutS = 90;
 // The transfer's total limit, in deadlines.
 constexpr int64_t kTotalDeadlines = 4;
 
-// The parameter block: items written and read in order from its start.
-// Request: marker, URL, method, proxy, server user name, server password,
-// extra header lines, body bytes. Result: marker, raw response headers,
-// body bytes.
-struct ParameterBlock {
-  std::vector<std::string> items;
-};
-
 struct WorkerShare {
-  WorkerShare(HttpClient& client, int64_t total_limit_ms)
-      : client(client), total_limit_ms(total_limit_ms) {}
-  HttpClient& client;
+  WorkerShare(CookieStore& store, TransferRequest request, int64_t total_limit_ms)
+      : store(store), request(std::move(request)), total_limit_ms(total_limit_ms) {}
+  CookieStore& store;
+  const TransferRequest request;
   const int64_t total_limit_ms;
-  ParameterBlock block;
+  // Set by the worker when the request was made; the raw headers in it are
+  // those the caller may see (whole when they fit, else empty).
+  std::optional<TransferResult> result;
   std::atomic<bool> ended{false};
   std::atomic<bool> abort{false};
   TransferInterrupt interrupt;
 };
 
-// Copies the cookies of a response into the store, from the raw headers the
-// worker read: each "Set-Cookie: " line as name (before the first "=") and
-// data (the value with its attributes), for "http://" + host.
-void CopyCookies(CookieStore& store, const std::string& host, const std::string& raw_headers) {
-  constexpr std::string_view kSetCookie = "Set-Cookie: ";
-  if (raw_headers.find(kSetCookie) == std::string::npos) return;
-  for (const std::string& line : platform::Split(raw_headers, "\r\n")) {
-    if (line.find(kSetCookie) == std::string::npos) continue;
-    const std::string cookie = line.substr(std::min(line.size(), kSetCookie.size()));
-    const std::size_t eq = cookie.find('=');
-    if (eq == std::string::npos) continue;
-    store.Store(host, cookie.substr(0, eq), cookie.substr(eq + 1));
-  }
+// Whether the worker form sends `method` as a POST (true) or a GET
+// (false); nothing for any other method, which sends nothing at all.
+std::optional<bool> WorkerSendsPost(const std::string& method) {
+  if (method.empty() || platform::EqualsNoCase(method, "GET")) return false;
+  if (platform::EqualsNoCase(method, "POST")) return true;
+  return std::nullopt;
 }
 
 void Work(WorkerShare& share) {
-  std::vector<std::string>& items = share.block.items;
-  if (items.size() != 8 || items[0] != kRequestMarker) return;
-  const std::string url = items[1];
-  const std::string method = items[2];
-  TransferRequest request;
-  request.proxy = platform::ReplaceAll(items[3], " ", "");
-  request.user = items[4];
-  request.password = items[5];
-  const std::string headers = items[6];
-  request.body = items[7];
-  items.clear();
-
-  request.url = SplitUrl(url);
-  if (method.empty() || EqualsNoCase(method, "GET")) {
-    request.post = false;
-    request.body.clear();
-  } else if (EqualsNoCase(method, "POST")) {
-    request.post = true;
-  } else {
-    return;  // nothing is sent for any other method
-  }
-  request.header_text =
-      CompleteHeaders(headers, url, request.post, request.body.size(), FetchForm::kWorker);
-
   TransferControl control;
   control.abort = &share.abort;
   control.interrupt = &share.interrupt;
   control.total_limit_ms = share.total_limit_ms;
   TransferResult result;
-  if (!RunTransfer(share.client.store(), request, control, &result)) return;
-
-  const std::string raw_headers = FittingRawHeaders(result.raw_headers);
-  items = {kDoneMarker, raw_headers, std::move(result.body)};
+  if (!RunTransfer(share.store, share.request, control, &result)) return;
+  result.raw_headers = FittingRawHeaders(result.raw_headers);
   // libcurl has already stored the response's cookies for the request's own
   // path; this copy files them for "http://host" itself, as the program's
   // later requests to that host expect. After a redirect the headers are
   // those of the last host, and so is the copy: a host's cookies are never
-  // filed for another.
-  CopyCookies(share.client.store(), result.final_host, raw_headers);
+  // filed for another. Headers too long to hand out give no copy.
+  share.store.FileResponseCookies(result.final_host, result.raw_headers);
+  share.result = std::move(result);
 }
 
 void RunWorker(std::shared_ptr<WorkerShare> share) {
@@ -121,14 +84,23 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
                                       const std::string& headers, const std::string& body,
                                       int timeout_s, std::string* response_headers) {
   if (response_headers) response_headers->clear();
+  const std::optional<bool> post = WorkerSendsPost(method);
+  const std::optional<UrlParts> parts = SplitUrl(url);
+  if (!post || !parts) return "";
+  TransferRequest request;
+  request.url = *parts;
+  request.post = *post;
+  if (request.post) request.body = platform::ToGbkBytes(body);
+  request.header_text =
+      CompleteHeaders(headers, url, request.post, request.body.size(), FetchForm::kWorker);
+
   const int64_t window_us =
       platform::ScaledMs(int64_t{timeout_s > 0 ? timeout_s : kDefaultTimeoutS} * 1000) * 1000;
   // The user's input keeps the wait going; the transfer itself ends after a
   // few deadlines at most, so a server that drips its reply cannot hold the
   // caller for as long as the user keeps typing.
-  auto share = std::make_shared<WorkerShare>(*this, kTotalDeadlines * window_us / 1000);
-  share->block.items = {
-      kRequestMarker, url, method, "", "", "", headers, platform::ToGbkBytes(body)};
+  auto share = std::make_shared<WorkerShare>(*store_, std::move(request),
+                                             kTotalDeadlines * window_us / 1000);
   std::thread worker;
   try {
     worker = std::thread(RunWorker, share);
@@ -166,10 +138,9 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
   worker.join();
   if (ran_out) return "";
 
-  std::vector<std::string>& items = share->block.items;
-  if (items.size() != 3 || items[0] != kDoneMarker) return "";
-  if (response_headers) *response_headers = items[1];
-  return std::move(items[2]);
+  if (!share->result) return "";
+  if (response_headers) *response_headers = share->result->raw_headers;
+  return std::move(share->result->body);
 }
 
 }  // namespace web

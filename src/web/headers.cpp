@@ -1,3 +1,4 @@
+#include "platform/text.h"
 #include "web/url_parts.h"
 
 namespace web {
@@ -5,7 +6,7 @@ namespace web {
 std::string CompleteHeaders(std::string_view headers, std::string_view url, bool is_post,
                             std::size_t body_length, FetchForm form) {
   const auto lacks = [headers](std::string_view name) {
-    return FindNoCase(headers, name) == std::string_view::npos;
+    return platform::FindNoCase(headers, name) == std::string_view::npos;
   };
   std::string completed(headers);
   if (lacks("Accept: ")) {

@@ -93,7 +93,7 @@ int OnConnected(void* user, char*, char*, int, int) {
 
 bool HasHeaderNamed(const std::vector<std::string>& lines, std::string_view name) {
   return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
-    return line.size() >= name.size() && EqualsNoCase(line.substr(0, name.size()), name);
+    return platform::StartsWithNoCase(line, name);
   });
 }
 
@@ -142,12 +142,6 @@ void SetRequestOptions(CURL* easy, const TransferRequest& request, const Transfe
   const std::string proxy = request.proxy.empty() ? "" : "http://" + request.proxy;
   curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-  if (!platform::TrimBlanks(request.user).empty()) {
-    curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
-  }
-  if (!platform::TrimBlanks(request.password).empty()) {
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
-  }
   if (request.post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -257,7 +251,9 @@ bool RunTransfer(CookieStore& store, const TransferRequest& request, const Trans
   if (control.before_read) control.before_read();
   result->body = std::move(body);
   result->raw_headers = std::move(progress.raw_headers);
-  result->final_host = final_url != nullptr ? SplitUrl(final_url).host : request.url.host;
+  const std::optional<UrlParts> final_parts =
+      final_url != nullptr ? SplitUrl(final_url) : std::nullopt;
+  result->final_host = final_parts ? final_parts->host : request.url.host;
   return true;
 }
 

@@ -40,8 +40,6 @@ struct TransferRequest {
   std::string header_text;  // completed header lines, each ending CR LF
   std::string body;         // bytes, POST only
   std::string proxy;        // host:port of an HTTP proxy; empty: direct
-  std::string user;         // server credentials; blank: none
-  std::string password;
 };
 
 // Lets another thread interrupt a transfer's poll at once. The transfer

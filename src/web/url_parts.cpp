@@ -1,65 +1,68 @@
 #include "web/url_parts.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <curl/curl.h>
+
+#include <memory>
 
 #include "platform/text.h"
 
 namespace web {
 
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) {
-  if (from > text.size()) return std::string_view::npos;
-  return AsciiLower(text).find(AsciiLower(what), from);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
-}
-
 namespace {
-constexpr std::string_view kHttp = "http://";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+struct PartDeleter {
+  void operator()(char* part) const { curl_free(part); }
+};
+
+// One part of a parsed URL; nothing when the URL has none.
+std::optional<std::string> Part(CURLU* url, CURLUPart which, unsigned flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
+  const std::unique_ptr<char, PartDeleter> owned(text);
+  return std::string(text);
 }
+
+// The URL as libcurl reads it, with "http://" put in front when the text
+// does not start with a scheme of its own. Paths stay as they are written
+// (no "/../" folding, no encoding), as the request sends them.
+UrlHandle Parse(std::string_view url, bool any_scheme) {
+  UrlHandle handle(curl_url());
+  if (!handle) return nullptr;
+  const bool has_scheme = platform::StartsWithNoCase(url, "http://") ||
+                          (any_scheme && platform::StartsWithNoCase(url, "https://"));
+  const std::string text = has_scheme ? std::string(url) : "http://" + std::string(url);
+  constexpr unsigned kFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE;
+  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), kFlags) != CURLUE_OK) return nullptr;
+  return handle;
+}
+
 }  // namespace
 
-UrlParts SplitUrl(std::string_view url) {
+std::optional<UrlParts> SplitUrl(std::string_view url) {
+  const UrlHandle handle = Parse(url, /*any_scheme=*/false);
+  if (!handle) return std::nullopt;
+  const std::optional<std::string> host = Part(handle.get(), CURLUPART_HOST);
+  const std::optional<std::string> port = Part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!host || !port) return std::nullopt;
   UrlParts parts;
-  const std::size_t host_start = StartsWithNoCase(url, kHttp) ? kHttp.size() : 0;
-  const std::size_t slash = url.find('/', host_start);
-  std::string_view host_text = url.substr(
-      host_start, slash == std::string_view::npos ? std::string_view::npos : slash - host_start);
-  const std::size_t colon = host_text.find(':');
-  if (colon != std::string_view::npos) {
-    // A port that does not read as a number gives 0, and the connection
-    // to it fails like any other.
-    const int64_t port = platform::ToInt64(host_text.substr(colon + 1));
-    parts.port = (port < 0 || port > 65535) ? 0 : static_cast<int>(port);
-    host_text = host_text.substr(0, colon);
+  parts.host = platform::AsciiLower(*host);
+  parts.port = static_cast<int>(platform::ToInt64(*port));
+  parts.object = Part(handle.get(), CURLUPART_PATH).value_or("/");
+  if (const std::optional<std::string> query = Part(handle.get(), CURLUPART_QUERY)) {
+    parts.object += "?" + *query;
   }
-  parts.host = AsciiLower(host_text);
-  parts.object = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
   return parts;
 }
 
 std::string CookieHost(std::string_view host) {
-  if (StartsWithNoCase(host, "http://")) {
-    host.remove_prefix(7);
-  } else if (StartsWithNoCase(host, "https://")) {
-    host.remove_prefix(8);
-  }
-  host = host.substr(0, host.find('/'));
-  host = host.substr(0, host.find(':'));
-  return AsciiLower(host);
+  const UrlHandle handle = Parse(host, /*any_scheme=*/true);
+  if (!handle) return "";
+  return platform::AsciiLower(Part(handle.get(), CURLUPART_HOST).value_or(""));
 }
 
 }  // namespace web

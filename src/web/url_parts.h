@@ -1,7 +1,8 @@
-// Pure text helpers of the HTTP client: splitting a request URL, completing
+// Text helpers of the HTTP client: splitting a request URL, completing
 // the caller's header lines, and reading one cookie out of a cookie text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,17 @@ struct UrlParts {
   std::string object;
 };
 
-// "http://host[:port]/path?query"; the "http://" prefix may be missing, in
-// which case the host starts at the beginning of the text.
-UrlParts SplitUrl(std::string_view url);
+// "http://host[:port]/path?query", read by libcurl's URL parser; the
+// "http://" prefix may be missing, in which case the host starts at the
+// beginning of the text. An empty port is the default one, as in any URL.
+// Nothing when libcurl refuses the URL (a port that is no number or above
+// 65535, a host it cannot hold): such a request fails without connecting.
+// A fragment ("#...") is never sent, so it is not part of the object.
+std::optional<UrlParts> SplitUrl(std::string_view url);
 
 // The host a cookie is looked up for: a leading "http://" or "https://"
-// (any case) dropped, cut at the first "/", the port cut off, lower case.
+// (any case) dropped, cut at the first "/", the port cut off, lower case;
+// "" when there is no host to read.
 std::string CookieHost(std::string_view host);
 
 // Which of the two fetch forms completes the headers: they differ only in
@@ -41,10 +47,5 @@ std::string CompleteHeaders(std::string_view headers, std::string_view url, bool
 // its "=" to the next ";", or to the end. An empty name gives the whole
 // text; a name that no cookie has gives "".
 std::string CookieValue(std::string_view cookie_text, std::string_view name);
-
-// Case-insensitive (ASCII) helpers shared by the client's files.
-std::string AsciiLower(std::string_view text);
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }  // namespace web

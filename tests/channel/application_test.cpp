@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "platform/pump.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace {
@@ -20,9 +24,7 @@ class ApplicationTest : public testing::Test {
       *host = "127.0.0.1:1";
     }
     settings_.data_dir = testing::TempDir();
-    platform::SetTimeScale(50);
   }
-  ~ApplicationTest() override { platform::SetTimeScale(1); }
 
   app::ApplicationHooks CountingHooks() {
     app::ApplicationHooks hooks;
@@ -32,6 +34,7 @@ class ApplicationTest : public testing::Test {
     return hooks;
   }
 
+  const test_support::ScopedTimeScale scale_{50};
   web::HttpClient http_;
   shell::Settings settings_;
   int log_outs_ = 0;
@@ -100,12 +103,52 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsARefreshThatKeepsRetrying) {
   };
   guard.SetPeriod(60000);
 
+  game.session.我的求求 = "123456789";  // as after a login: a body that can go out
   game.window.按钮2.Click();
 
   EXPECT_TRUE(game.window.destroyed());
   EXPECT_TRUE(application.finished());
   EXPECT_GE(game.channels.刷自己.attempts(), 2);
   EXPECT_EQ(log_outs_, 1);
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowDuringAFriendScanEndsTheProgramAtOnce) {
+  // Ten friends whose visits find no server; the close box is clicked
+  // during the first. The scan must not sit out a 4 s pause per friend
+  // left for a window that is gone: the program ends at once.
+  platform::SetTimeScale(5);
+  settings_.server_port = 1;
+  app::Application application(settings_, CountingHooks(), http_);
+  application.Start();
+  app::Game& game = application.game();
+  application.login_window().Destroy();
+  game.window.Show();
+  game.session.我的求求 = "123456789";
+  for (int i = 0; i < 10; ++i) {
+    const std::string qq = std::to_string(10001 + i);
+    const int row = game.window.超级列表框3.AddRow("好友" + std::to_string(i));
+    game.window.超级列表框3.SetCell(row, 4, qq);
+    game.window.超级列表框3.SetCell(row, 7, "校友");
+  }
+
+  std::chrono::steady_clock::time_point closed;
+  platform::Timer close("close");
+  close.on_tick = [&] {
+    close.SetPeriod(0);
+    closed = std::chrono::steady_clock::now();
+    game.window.RequestClose();
+  };
+  close.SetPeriod(1000);  // inside the first visit's 3 s wait
+  game.window.按钮1.Click();  // "开始挂机": the scan runs inside the click
+  const double after_close_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed)
+          .count() *
+      5;
+
+  EXPECT_TRUE(application.finished());
+  EXPECT_EQ(log_outs_, 1);
+  EXPECT_LT(after_close_ms, 1000) << "a second at most once the window is gone";
+  EXPECT_EQ(game.window.超级列表框3.current_row(), 0) << "no friend visited after the close";
 }
 
 TEST_F(ApplicationTest, MinimisingHidesInTheTrayAndADoubleClickRestoresCentred) {

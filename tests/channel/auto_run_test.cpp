@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +18,10 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
-#include "support/refusal_guard.h"
+#include "support/session_test.h"
 #include "support/time_scale.h"
 
 namespace {
-
-using automation::AutoRun;
 
 // A minute is 600 ms at this scale, the scan's 4 s pause 40 ms, and the
 // visit's 3 s wait limit 30 ms: enough for a loopback reply on a busy machine,
@@ -31,33 +30,28 @@ constexpr double kScale = 100;
 // 20 s of real time: waits take scaled milliseconds.
 constexpr int64_t kWaitMs = static_cast<int64_t>(20000 * kScale);
 
-class AutoRunTest : public testing::Test {
+// The session's own scheduler, bound as the program binds it, with a fixed
+// random source; each visit is watched as its reply comes in (which row was
+// current, what the progress and 按钮11 showed), inside the scan's step.
+class AutoRunTest : public test_support::SessionTest {
  protected:
-  AutoRunTest() : scale_(kScale) {
+  void SetUp() override {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
-    // The program's own scheduler, with a fixed random source and its
-    // visit watched before it runs.
-    auto_run_ = std::make_unique<AutoRun>(
-        game_->context(), [this] { ops_->own_refresh.Start(); },
-        [this] {
-          visited_.push_back(w().超级列表框3.current_row());
-          progress_seen_.push_back(w().标签26.text());
-          friends_button_seen_.push_back(w().按钮11.enabled());
-          if (on_visit) on_visit();
-          ops_->visit.Start();
-        },
-        [this] { return random_; });
-    w().按钮1.on_click = [this] { auto_run_->Toggle(); };
-    w().时钟1.on_tick = [this] { auto_run_->Patrol(); };
-    w().时钟2.on_tick = [this] { auto_run_->Scan(); };
+    StartSession([this] { return random_; });
+    protocol::RequestChannel& visit = game_->channels.读好友;
+    auto handle = std::move(visit.on_reply_in_context);
+    visit.on_reply_in_context = [this, handle](auto&&... reply) {
+      visited_.push_back(w().超级列表框3.current_row());
+      progress_seen_.push_back(w().标签26.text());
+      friends_button_seen_.push_back(w().按钮11.enabled());
+      if (on_visit) on_visit();
+      handle(reply...);
+    };
   }
-  ~AutoRunTest() override {
+  void TearDown() override {
     w().时钟1.SetPeriod(0);
     w().时钟2.SetPeriod(0);
-    refusals_.Check();
+    SessionTest::TearDown();
   }
 
   shell::MainWindow& w() { return game_->window; }
@@ -93,21 +87,14 @@ class AutoRunTest : public testing::Test {
     return n;
   }
 
-  test_support::ScopedTimeScale scale_;
-  test_support::PracticeWorld world_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
-  std::unique_ptr<AutoRun> auto_run_;
+  // Faster than the fixture's own scale; set after it, put back before it.
+  test_support::ScopedTimeScale faster_{kScale};
   uint64_t random_ = 0;
   std::vector<int> visited_;
   std::vector<std::string> progress_seen_;
   std::vector<bool> friends_button_seen_;
   std::function<void()> on_visit;
   int base_lines_ = 0;
-  test_support::RefusalGuard refusals_{world_, [this] {
-                                         if (game_) game_->channels.EndAll();
-                                         if (ops_) ops_->End();
-                                       }};
 };
 
 TEST_F(AutoRunTest, StartScansEveryFriendInsideTheClickThenSchedulesTheNext) {
@@ -214,20 +201,40 @@ TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
   EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is still armed";
 }
 
-}  // namespace
-
-// The program's own binding: 按钮1 and both timers reach the session's
-// scheduler (with the system's random source).
-TEST_F(AutoRunTest, TheProgramsBindingDrivesTheSessionsScheduler) {
-  Friends(2);
-  app::BindMainWindow(*game_, *ops_);
+TEST_F(AutoRunTest, ClosingTheWindowEndsTheScanAtItsNextPause) {
+  // At a scale where one 4 s pause is 400 ms: the scan must not sit out
+  // its pauses, nor visit the rest of the list, for a window that is gone.
+  test_support::ScopedTimeScale slower(10);
+  Friends(3);
+  std::chrono::steady_clock::time_point closed;
+  int lines_at_close = 0;
+  on_visit = [&] {
+    if (visited_.size() != 1) return;
+    game_->window.Destroy();
+    closed = std::chrono::steady_clock::now();
+    lines_at_close = game_->log.LineCount();
+  };
   w().按钮1.Click();
-  EXPECT_EQ(w().按钮1.text(), "已开始");
-  EXPECT_EQ(VisitedQqs(), (std::vector<std::string>{"10001", "10002"}));
-  EXPECT_GE(w().时钟2.period(), 80 * 60000);
-  EXPECT_LE(w().时钟2.period(), 120 * 60000);
-  EXPECT_EQ(w().时钟1.period(), 30 * 60000);
-  w().按钮1.Click();
-  EXPECT_EQ(w().按钮1.text(), "已停止");
+  const double after_close_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed)
+          .count() *
+      10;
+  EXPECT_LT(after_close_ms, 4000) << "the pause after the visit was cut short";
+  EXPECT_EQ(visited_, std::vector<int>{0});
+  EXPECT_EQ(VisitedQqs().size(), 1u);
+  EXPECT_EQ(game_->log.LineCount(), lines_at_close) << "nothing logged for a closed window";
   EXPECT_EQ(w().时钟2.period(), 0);
 }
+
+TEST_F(AutoRunTest, MinutesBeyondWhatATimerHoldsAreClamped) {
+  Friends(1);
+  w().编辑框1.SetText("99999999999999999999");
+  w().编辑框2.SetText("99999999999999999999");
+  w().编辑框3.SetText("99999999999999999999");
+  w().按钮1.Click();
+  EXPECT_EQ(w().时钟1.period(), automation::kMaxTimerMinutes * 60000);
+  EXPECT_EQ(w().时钟2.period(), automation::kMaxTimerMinutes * 60000);
+  EXPECT_EQ(game_->log.Line(0).rfind("所有好友扫描完成 请等待35791分钟后自动刷新 ！   ", 0), 0u);
+}
+
+}  // namespace

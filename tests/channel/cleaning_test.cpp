@@ -175,27 +175,59 @@ TEST_F(CleaningTest, SuccessIsTheMarkAnywhereInTheReply) {
   }
 }
 
-TEST_F(CleaningTest, PublicCleaningWithoutAPreparedItemSendsNothing) {
-  // Before any visit or refresh the parameters hold their labels' texts;
-  // "x":X would be no JSON. A coordinate that is no whole number, or an id
-  // that would break out of its quotes, is no item either.
+TEST_F(CleaningTest, ABodyThatCannotBeWrittenSendsNothingAndSaysWhyOnce) {
+  // Before any visit or refresh the parameters and 标签11 hold their
+  // labels' texts ("x":X would be no JSON, "好友ID" is no QQ number); a
+  // coordinate that is no plain whole number from 0 up, or an id that
+  // would break out of its quotes, cannot stand in the body either.
   struct Case {
     const char* id;
     const char* x;
     const char* y;
+    const char* owner;  // 垃圾类型
+    const char* line;
   };
-  const Case cases[] = {
-      {"垃圾ID", "X", "Y"},        {"12345678901", "", "7"},    {"12345678901", "4", "07"},
-      {"12345678901", "4.5", "7"}, {"123\"45678901", "4", "7"}, {"12345678901", "-0", "7"},
+  const Case public_cases[] = {
+      {"垃圾ID", "X", "Y", "自己", "ruin 含有不能发送的字符"},
+      {"12345678901", "", "7", "自己", "x 不是整数"},
+      {"12345678901", "4", "07", "自己", "y 不是整数的常规写法"},
+      {"12345678901", "4.5", "7", "自己", "x 不是整数"},
+      {"123\"45678901", "4", "7", "自己", "ruin 含有不能发送的字符"},
+      {"12345678901", "-0", "7", "自己", "x 不是整数的常规写法"},
+      {"12345678901", "-4", "7", "自己", "x 超出范围"},
+      {"12345678901", "4", "7", "好友", "fuin 不是QQ号码"},  // no friend visited yet
   };
-  for (const Case& c : cases) {
-    game_->session.垃圾ID = c.id;
-    game_->session.X坐标 = c.x;
-    game_->session.Y坐标 = c.y;
-    game_->window.按钮4.Click();
+  shell::SessionState& s = game_->session;
+  shell::MainWindow& w = game_->window;
+  int lines = 0;
+  for (const Case& c : public_cases) {
+    SCOPED_TRACE(c.line);
+    s.垃圾ID = c.id;
+    s.X坐标 = c.x;
+    s.Y坐标 = c.y;
+    s.垃圾类型 = c.owner;
+    w.按钮4.Click();
+    ASSERT_EQ(game_->log.LineCount(), ++lines);
+    EXPECT_TRUE(game_->log.Line(0).starts_with(std::string("请求未发送（公共扫垃圾）：") + c.line))
+        << game_->log.Line(0);
   }
+  // 按钮6 and 按钮7 before any visit.
+  ASSERT_EQ(s.标签11, "好友ID");
+  w.按钮6.Click();
+  ASSERT_EQ(game_->log.LineCount(), ++lines);
+  EXPECT_TRUE(game_->log.Line(0).starts_with("请求未发送（给好友打扫垃圾）：fuin 不是QQ号码"))
+      << game_->log.Line(0);
+  w.按钮7.Click();
+  ASSERT_EQ(game_->log.LineCount(), ++lines);
+  EXPECT_TRUE(game_->log.Line(0).starts_with("请求未发送（蹭饭）：fuin 不是QQ号码"))
+      << game_->log.Line(0);
+  EXPECT_TRUE(w.按钮7.enabled());
+
+  // Nothing went out, and nothing is tried again.
+  platform::PumpWait(5000000);
   EXPECT_EQ(world_.log().RequestCount(), 0u);
-  EXPECT_EQ(game_->session.公共扫超时, "公共超时") << "no start at all";
+  EXPECT_EQ(game_->log.LineCount(), lines);
+  EXPECT_EQ(s.今经验, "0");
 }
 
 }  // namespace

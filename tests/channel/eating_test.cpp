@@ -85,4 +85,15 @@ TEST_F(EatingTest, AMealOfNothingIsIgnored) {
   }
 }
 
+TEST_F(EatingTest, TodaysCoinsStopAtTheLargestWholeNumber) {
+  game_->session.标签11 = "20001";
+  game_->session.类型 = "空间";
+  world_.SetReply(RequestKind::k蹭饭, R"({"num":1,"pr":9223372036854775807})");
+  game_->window.按钮7.Click();
+  game_->window.按钮7.Click();
+  EXPECT_EQ(game_->log.LineCount(), 2);
+  EXPECT_EQ(game_->session.今金币, "9223372036854775807");
+  EXPECT_EQ(game_->window.今金币.text(), "9223372036854775807");
+}
+
 }  // namespace

@@ -89,27 +89,60 @@ TEST_F(FriendListsTest, BothListsGiveThePengyouRowsThenTheQzoneRows) {
   EXPECT_EQ(qzone[0].site, 1);
 }
 
-TEST_F(FriendListsTest, EachRefreshReplacesTheRowsOfItsOwnSite) {
-  game_->window.按钮11.Click();
-  WaitForLines(2);
-  // Twice 按钮9: each 空间 friend once, in the new reply's order.
+TEST_F(FriendListsTest, TheRowsAfterEachOrderOfRefreshesAndOfTheirReplies) {
+  // Each case clicks its buttons in turn, each click's replies shown before
+  // the next ("slow 校友": the 校友 reply's end comes well after the 空间
+  // reply is complete). The cases run one after another on the same list;
+  // each begins with a refresh that sets the whole list, so none depends on
+  // the one before.
+  struct Case {
+    const char* what;
+    std::vector<const char*> clicks;  // "11", "3", "9"
+    bool slow_pengyou;
+    std::vector<std::string> rows;
+    const char* last_line;  // the log line of the reply shown last
+  };
+  const std::vector<std::string> both{"小明/校友", "小红/校友", "小刚/空间"};
+  const std::vector<std::string> pengyou{"小明/校友", "小红/校友"};
+  const Case cases[] = {
+      {"按钮11, 校友 first", {"11"}, false, both, "共刷新出空间好友"},
+      {"按钮11, 空间 first", {"11"}, true, both, "共刷新出校友好友"},
+      {"按钮11 twice", {"11", "11"}, false, both, "共刷新出空间好友"},
+      {"按钮11 then 按钮3 alone", {"11", "3"}, false, pengyou, "共刷新出校友好友"},
+      {"按钮11 then 按钮9 twice", {"11", "9", "9"}, false, both, "共刷新出空间好友"},
+      {"按钮9 then 按钮3", {"9", "3"}, false, pengyou, "共刷新出校友好友"},
+      {"按钮3 then 按钮9", {"3", "9"}, false, both, "共刷新出空间好友"},
+      {"按钮3 then 按钮11, 空间 first", {"3", "11"}, true, both, "共刷新出校友好友"},
+  };
+  int lines = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string click : c.clicks) {
+      const bool both_lists = click == "11";
+      if (c.slow_pengyou && both_lists) {
+        world_.SetFault(RequestKind::k刷好友1, sim::Fault::Chunked(3, 400), 1);
+      }
+      (click == "11"  ? game_->window.按钮11
+       : click == "3" ? game_->window.按钮3
+                      : game_->window.按钮9)
+          .Click();
+      lines += both_lists ? 2 : 1;
+      WaitForLines(lines);
+    }
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_TRUE(game_->log.Line(0).starts_with(c.last_line)) << game_->log.Line(0);
+  }
+  // The replies replace rows in their own order.
   world_.SetReply(RequestKind::k刷好友2, ListReply(2, {{20002, "小丽"}, {20001, "小刚"}}));
   game_->window.按钮9.Click();
-  WaitForLines(3);
-  game_->window.按钮9.Click();
-  WaitForLines(4);
+  WaitForLines(lines + 1);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"小明/校友", "小红/校友", "小丽/空间", "小刚/空间"}));
-  // 按钮3 alone: the 空间 rows stay below the new 校友 rows.
-  world_.SetReply(RequestKind::k刷好友1, ListReply(1, {{10003, "阿福"}}));
-  game_->window.按钮3.Click();
-  WaitForLines(5);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"阿福/校友", "小丽/空间", "小刚/空间"}));
-  // An empty 校友 reply leaves the 空间 rows alone.
+  // An empty 校友 reply, alone, leaves the list empty.
   world_.SetReply(RequestKind::k刷好友1, R"({"x":1})");
   game_->window.按钮3.Click();
-  WaitForLines(6);
+  WaitForLines(lines + 2);
   EXPECT_TRUE(game_->log.Line(0).starts_with("共刷新出校友好友0人   ")) << game_->log.Line(0);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"小丽/空间", "小刚/空间"}));
+  EXPECT_EQ(Rows(), std::vector<std::string>{});
 }
 
 TEST_F(FriendListsTest, AQzoneReplyThatCompletesFirstIsNotWipedByThePengyouReply) {

@@ -15,6 +15,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "raw_server.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace web {
@@ -28,12 +29,6 @@ constexpr std::size_t kMiB = 1024 * 1024;
 int64_t ElapsedMs(Clock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
-
-class TimeScale {
- public:
-  explicit TimeScale(double scale) { platform::SetTimeScale(scale); }
-  ~TimeScale() { platform::SetTimeScale(1); }
-};
 
 // A cpp-httplib server on `address`, serving on a thread of its own.
 class PageServer {
@@ -116,7 +111,8 @@ TEST(HostileServerTest, ABodyPastEightMegabytesFailsTheFetch) {
 // seconds. The inline form gives up after its total limit, the logout after
 // its own shorter one, so the program's end cannot be held.
 TEST(HostileServerTest, ADrippedReplyEndsAtTheTotalLimit) {
-  const TimeScale scale(100);  // stall 180 ms, inline total 720 ms, logout 180 ms
+  // Stall 180 ms, inline total 720 ms, logout 180 ms.
+  const test_support::ScopedTimeScale scale(100);
   const std::string reply =
       "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n" + std::string(200, 'd');
   struct Case {

@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "raw_server.h"
+#include "support/time_scale.h"
 
 namespace web {
 namespace {
@@ -28,12 +29,6 @@ constexpr const char* kAccept =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
     "application/x-shockwave-flash, application/vnd.ms-excel, "
     "application/vnd.ms-powerpoint, application/msword, */*";
-
-class TimeScale {
- public:
-  explicit TimeScale(double scale) { platform::SetTimeScale(scale); }
-  ~TimeScale() { platform::SetTimeScale(1); }
-};
 
 // A platform timer that counts its ticks while it lives.
 class Ticker {
@@ -188,6 +183,13 @@ TEST_F(HttpClientTest, WorkerFilesResponseCookiesForTheWholeHost) {
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "w"), "1");
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "i"), "");
   EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "big"), "");
+
+  // The response that deletes the cookie deletes the worker's copy as well.
+  EXPECT_EQ(client_.FetchOnWorker(url("/sub/set?c=w%3Dx%3B%20expires%3DThu%2C%2001%20Jan%201970%20"
+                                      "00%3A00%3A01%20GMT")),
+            "sub");
+  EXPECT_EQ(client_.GetCookieValue("127.0.0.1", "w"), "");
+  EXPECT_EQ(client_.FetchInline(url("/echo")).find("w="), std::string::npos);
 }
 
 TEST_F(HttpClientTest, MethodsEachFormSends) {
@@ -307,7 +309,7 @@ TEST(HttpClientWireTest, ProxyAndLogoutRequestLines) {
 }
 
 TEST(HttpClientTimeoutTest, SilentServerGivesEmptyBytesAfterTheScaledLimits) {
-  const TimeScale scale(1000);  // 90 s -> 90 ms, 18000 ms -> 18 ms
+  const test_support::ScopedTimeScale scale(1000);  // 90 s -> 90 ms, 18000 ms -> 18 ms
   HttpClient client;
   RawServer silent(RawServer::Mode::kSilent);
 
@@ -330,7 +332,7 @@ TEST(HttpClientTimeoutTest, SilentServerGivesEmptyBytesAfterTheScaledLimits) {
 // that it does); timer events, which a blinking text cursor makes for ever,
 // do not.
 TEST_F(HttpClientTest, TimerEventsDoNotPushTheWorkerDeadlineOut) {
-  const TimeScale scale(10);  // a 2 s timeout waits 200 ms
+  const test_support::ScopedTimeScale scale(10);  // a 2 s timeout waits 200 ms
   const Ticker ticker(20);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client_.FetchOnWorker(url("/late?ms=600"), "", "", "", 2), "");

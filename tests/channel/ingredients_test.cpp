@@ -22,6 +22,7 @@
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
 #include "support/session_test.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class IngredientsTest : public test_support::SessionTest {
     state.recipes = {3, 5, 7};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++refreshed_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) { ++refreshed_; };
   }
 
   void Refresh() {
@@ -186,20 +187,91 @@ TEST_F(IngredientsTest, BuyWindowProposesChecksCropsAndBuys) {
   EXPECT_EQ(restaurant_->State().coin, 12345 - 52 - 120 - 116);
 }
 
+TEST_F(IngredientsTest, TopUpLogNamesTheDishItsRequestToppedUp) {
+  restaurant_->Update([](RestaurantState& s) { s.dishes = {{{3, 120}, {5, 80}, {7, 300}}}; });
+  SignIn();
+  ASSERT_EQ(game_->session.待添加ID, "5");
+  // The reply comes late; meanwhile another dish becomes the one to top up,
+  // as a refresh nested in the wait shows it. The line names dish 5.
+  test_support::ScopedTimeScale real_time(1);
+  world_.SetFault(RequestKind::k加食材, sim::Fault::Late(300), 1);
+  platform::Timer rechosen("rechosen");
+  rechosen.on_tick = [&] {
+    rechosen.SetPeriod(0);
+    game_->session.待添加ID = "3";
+  };
+  rechosen.SetPeriod(100);
+  game_->window.按钮8.Click();
+
+  ASSERT_EQ(world_.log().Requests(RequestKind::k加食材).size(), 1u);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k加食材)[0].Value("did"), "5");
+  ASSERT_GE(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0), "加食材" + restaurant::DishName(game_->session, 5) + "成功 ！   " +
+                                    platform::DateTimeText(platform::EpochSecondsNow()));
+}
+
+TEST_F(IngredientsTest, RetryAfterTheSlotFilledMeanwhileSendsNothing) {
+  SignIn();
+  ASSERT_NE(game_->session.待添加ID, "0");
+  // The first attempt goes unanswered; during its wait the slot fills up,
+  // as a refresh nested there would show it. The retry finds nothing to
+  // top up, and the start ends instead of sending a count of 0 for ever.
+  world_.SetFault(RequestKind::k加食材, sim::Fault::NoReply(), 1);
+  platform::Timer filled("filled");
+  filled.on_tick = [&] {
+    filled.SetPeriod(0);
+    game_->session.待添加数量 = "2100";
+  };
+  filled.SetPeriod(500);
+  game_->window.按钮8.Click();
+
+  EXPECT_EQ(game_->channels.加食材.attempts(), 2);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k加食材).size(), 1u);
+  ASSERT_EQ(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0).rfind("请求未发送（加食材）：n 超出范围", 0), 0u) << game_->log.Line(0);
+}
+
 TEST_F(IngredientsTest, BuyWithoutAWholeCountSendsNothingAndSaysSo) {
   SignIn();
   WithBuyWindow(0, [&](restaurant::BuyIngredientsWindow& w) {
     for (const char* count : {"", "0", "-5", "12a"}) {
       SCOPED_TRACE(count);
       w.食材编辑框1.SetText(count);
-      game_->window.显示标签.SetText("");
+      w.提示标签.SetText("");
       w.购买.Click();
-      EXPECT_EQ(game_->window.显示标签.text(), restaurant::kNoPurchaseCount);
+      // In the buy window, where the user looks: it is modal over the
+      // main window.
+      EXPECT_EQ(w.提示标签.text(), restaurant::kNoPurchaseCount);
+      EXPECT_EQ(game_->window.显示标签.text(), "");
     }
+    w.食材编辑框1.SetText("5");
+    w.购买.Click();
+    EXPECT_EQ(w.提示标签.text(), "") << "a count that goes out clears the hint";
     EXPECT_FALSE(w.食材编辑框1.Type("12a")) << "the box takes digits only";
   });
+  EXPECT_EQ(world_.log().Requests(RequestKind::k购买食材).size(), 1u);
+  EXPECT_EQ(game_->log.LineCount(), 1);
+}
+
+TEST_F(IngredientsTest, CountEmptiedDuringThePauseIsNotSent) {
+  SignIn();
+  WithBuyWindow(0, [&](restaurant::BuyIngredientsWindow& w) {
+    w.食材编辑框1.SetText("50");
+    // The start pauses 1 s before it connects; the box is emptied then.
+    platform::Timer edit("edit");
+    edit.on_tick = [&] {
+      edit.SetPeriod(0);
+      w.食材编辑框1.SetText("");
+    };
+    edit.SetPeriod(500);
+    w.购买.Click();
+    EXPECT_EQ(w.提示标签.text(), restaurant::kNoPurchaseCount);
+    EXPECT_TRUE(w.购买.enabled());
+  });
   EXPECT_TRUE(world_.log().Requests(RequestKind::k购买食材).empty());
-  EXPECT_EQ(game_->log.LineCount(), 0);
+  ASSERT_EQ(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0).rfind("请求未发送（购买食材）：n 不是大于0的整数", 0), 0u)
+      << game_->log.Line(0);
 }
 
 TEST_F(IngredientsTest, PurchaseReplyWithoutCoinsLogsNothing) {

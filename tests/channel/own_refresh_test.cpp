@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bindings.h"
 #include "app/game.h"
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
@@ -22,16 +21,16 @@
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
-#include "support/refusal_guard.h"
+#include "support/session_test.h"
 
 namespace {
 
 using sim::RequestKind;
 using sim::RestaurantState;
 
-// Large enough that the 1 s pauses are quick, small enough that the scaled
-// 2000 ms wait limit (200 ms) holds on a loaded machine, so that attempts
-// are not repeated behind the tests' back.
+// The fixture's time scale: large enough that the 1 s pauses are quick,
+// small enough that the scaled 2000 ms wait limit (200 ms) holds on a
+// loaded machine, so that attempts are not repeated behind the tests' back.
 constexpr double kScale = 10;
 
 // One value the refresh writes: a session field, a label, a staff cell, a
@@ -91,18 +90,11 @@ sim::StaffMember Staff(std::string qq, int job, int64_t worked, int64_t stamina_
   return {std::move(qq), job, worked, stamina_left, std::move(name), npc};
 }
 
-class OwnRefreshTest : public testing::Test {
+class OwnRefreshTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(kScale);
     restaurant_ = sim::InstallRestaurant(world_.replies(), RestaurantState{});
     NewClient();
-  }
-
-  void TearDown() override {
-    // Every frame the client sent passed the practice world's checker.
-    refusals_.Check();
-    platform::SetTimeScale(1);
   }
 
   // A fresh client: the game, its operations bound to the main window, the
@@ -110,13 +102,11 @@ class OwnRefreshTest : public testing::Test {
   void NewClient() {
     ops_.reset();
     game_.reset();
-    game_ = test_support::SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
-    app::BindMainWindow(*game_, *ops_);
+    StartSession();
     handled_ = 0;
-    ops_->own_refresh.automatic_actions = [this](const std::string& garbage) {
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply) {
       ++handled_;
-      garbage_ = garbage;
+      garbage_ = reply.garbage;
     };
   }
 
@@ -164,16 +154,9 @@ class OwnRefreshTest : public testing::Test {
     }
   }
 
-  test_support::PracticeWorld world_;
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Operations> ops_;
   int handled_ = 0;
   std::string garbage_;
-  test_support::RefusalGuard refusals_{world_, [this] {
-                                         if (game_) game_->channels.EndAll();
-                                         if (ops_) ops_->End();
-                                       }};
 };
 
 TEST_F(OwnRefreshTest, ShowsTheReplyAndKeepsWhatItMustKeep) {
@@ -501,7 +484,7 @@ TEST_F(OwnRefreshTest, SecondStartDuringTheDataWaitLeavesBothRepliesActedOn) {
   // button is back) when the end arrives.
   world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(2, 50));
   std::vector<std::string> coins_shown;
-  ops_->own_refresh.automatic_actions = [&](const std::string&) {
+  ops_->own_refresh.automatic_actions = [&](const restaurant::OwnRestaurantReply&) {
     ++handled_;
     coins_shown.push_back(game_->window.标签8.text());
   };

@@ -16,13 +16,14 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/time_scale.h"
 
 namespace {
 
 using sim::RequestKind;
 
 TEST(PracticeFriends, ListedAndVisitedOneByOneWithoutARefusal) {
-  platform::SetTimeScale(20);
+  const test_support::ScopedTimeScale scale(20);
   test_support::PracticeWorld world;
   auto friends = sim::UsePracticeFriends(world);
   auto game = test_support::SignedInGame(world);
@@ -58,7 +59,6 @@ TEST(PracticeFriends, ListedAndVisitedOneByOneWithoutARefusal) {
   EXPECT_FALSE(world.log().Requests(RequestKind::k公共扫垃圾).empty());
   EXPECT_GT(platform::ToInt64(game->session.今经验), 0);
   test_support::ExpectNoViolations(world);
-  platform::SetTimeScale(1);
 }
 
 }  // namespace

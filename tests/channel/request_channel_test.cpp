@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ladlewise_sim/test_world.h"
 #include "platform/controls.h"
 #include "platform/pump.h"
+#include "platform/text.h"
 #include "support/practice_client.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -45,12 +49,16 @@ class ProtocolClient {
       b.friend_site = &friend_site;
       b.endpoint = {&host, port_, &signing_key_};
       b.identity = {&qq, &session_key};
+      b.report_refused = [this](const char* channel, const std::string& reason) {
+        refusals.push_back(std::string(channel) + ": " + reason);
+      };
       channels_[i] = std::make_unique<protocol::RequestChannel>(traits, b);
     }
   }
 
   protocol::RequestChannel& operator[](ChannelId id) { return *channels_[Index(id)]; }
   const std::string& flag(ChannelId id) const { return flags_[Index(id)]; }
+  const std::string& buffer(ChannelId id) const { return buffers_[Index(id)]; }
   void EndAll() {
     for (auto& channel : channels_) channel->End();
   }
@@ -63,6 +71,7 @@ class ProtocolClient {
   platform::Button 按钮2{"按钮2"};
   platform::Button 按钮3{"按钮3"};
   platform::Button 按钮12{"按钮12"};
+  std::vector<std::string> refusals;
 
  private:
   static int Index(ChannelId id) { return static_cast<int>(id); }
@@ -91,7 +100,6 @@ class ProtocolClient {
 class RequestChannelTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::SetTimeScale(kScale);
     client_ = std::make_unique<ProtocolClient>(world_);
     // The top-ups below name dish 7, as if a refresh had shown it.
     world_.world().AddDishes({7});
@@ -100,7 +108,6 @@ class RequestChannelTest : public testing::Test {
   void TearDown() override {
     // Every frame the client sent passed the practice world's checker.
     test_support::ExpectNoViolations(world_);
-    platform::SetTimeScale(1);
   }
 
   std::string OwnQq() const { return client_->qq; }
@@ -125,6 +132,7 @@ class RequestChannelTest : public testing::Test {
     return platform::PumpUntil([&] { return replies_ >= n; }, limit_ms);
   }
 
+  const test_support::ScopedTimeScale scale_{kScale};
   test_support::PracticeWorld world_;
   std::unique_ptr<ProtocolClient> client_;
   int replies_ = 0;
@@ -201,6 +209,30 @@ TEST_F(RequestChannelTest, CharacterSplitAcrossChunksSurvives) {
   channel.StartRequest();
   ASSERT_TRUE(WaitForReplies(1));
   EXPECT_EQ(last_reply_, R"({"mz":")" + names + R"("})");
+}
+
+TEST_F(RequestChannelTest, ReplyDrippedAByteAtATimeReadsAsTheWholeDecodedAtOnce) {
+  auto& channel = (*client_)[ChannelId::刷好友1];
+  Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
+  // Every cut falls somewhere: inside 好, inside the four bytes of an emoji
+  // GBK lacks, inside the invalid bytes, between "}" 05 and 06.
+  const std::string json = R"({"mz":"好友€😀","d":[{"uin":1}]})";
+  world_.SetReply(RequestKind::k刷好友1, json);
+  Fault fault = Fault::Chunked(1000, 1);
+  fault.invalid_utf8 = true;
+  fault.zero_bytes = true;
+  world_.SetFault(RequestKind::k刷好友1, fault);
+
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  std::string shaped = json;
+  shaped.insert(shaped.find(":\"") + 2, sim::kInvalidUtf8);
+  EXPECT_EQ(last_reply_, platform::Utf8ToGbk(shaped));
+  EXPECT_TRUE(last_reply_.starts_with(R"({"mz":"???好友€?")")) << last_reply_;
+  const std::string& buffer = client_->buffer(ChannelId::刷好友1);
+  EXPECT_TRUE(buffer.ends_with(std::string("}\x05\x06", 3))) << buffer;
+  platform::PumpWait(200000 * kScale);
+  EXPECT_EQ(replies_, 1);
 }
 
 TEST_F(RequestChannelTest, SingleChannelParsesOnlyWhatItsFirstDeliveryBrought) {
@@ -316,6 +348,35 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
 }
 
+TEST_F(RequestChannelTest, RefusedBodySendsNothingEndsTheStartAndIsReportedOnce) {
+  auto& channel = (*client_)[ChannelId::刷自己];
+  channel.build_body = [] {
+    return protocol::BodyWriter().Number("id", 1).Text("qq", "12\"34").Finish();
+  };
+  world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
+
+  const auto start = std::chrono::steady_clock::now();
+  channel.StartRequest();
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
+      kScale;
+
+  EXPECT_EQ(channel.attempts(), 1) << "no retry of a body that cannot go out";
+  EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
+  EXPECT_TRUE(client_->按钮2.enabled());
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), protocol::kRefused);
+  EXPECT_EQ(client_->refusals, std::vector<std::string>{"刷自己: qq 含有不能发送的字符"});
+  platform::PumpWait(300000);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 0u);
+
+  // The channel itself is not spent: a body that can go out goes.
+  Own(channel, RefreshBody());
+  channel.StartRequest();
+  EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
+  EXPECT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(client_->refusals.size(), 1u);
+}
+
 // The own refresh's automatic top-up starts, on success, a refresh of its
 // own inside the outer refresh's reply handler; a handler may also start its
 // own channel again. The nested request's reply must reach it all the same.
@@ -359,6 +420,42 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
     EXPECT_EQ(nested_flag, "完成");
     EXPECT_EQ(outer.attempts(), 2);
   }
+}
+
+TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnotherStartedInItsWait) {
+  // A start of the same channel nested in the first reply's data wait (a
+  // 1 ms timer meets it: the complete reply is in the buffer, nothing
+  // handed over yet) builds a request, and a context, of its own; the
+  // first reply is still handed the first context. A busy machine may keep
+  // the timer from meeting the wait: the request is then made again.
+  auto& qzone = (*client_)[ChannelId::刷好友2];
+  int built = 0;
+  std::vector<int> handed;
+  qzone.build_body = [] { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; };
+  qzone.request_context = [&] { return std::any(++built); };
+  qzone.on_reply_in_context = [&](const std::string&, const std::any& context) {
+    const int* made = std::any_cast<int>(&context);
+    handed.push_back(made ? *made : 0);
+  };
+  bool nested = false;
+  const int timer = platform::Loop().StartTimer(1, [&] {
+    if (nested || !handed.empty() ||
+        qzone.binding().reply_buffer->find("}\x05\x06") == std::string::npos) {
+      return;
+    }
+    nested = true;
+    qzone.StartRequest();
+  });
+  for (int tries = 0; tries < 5 && !nested; ++tries) {
+    built = 0;
+    handed.clear();
+    qzone.StartRequest();
+    platform::PumpUntil([&] { return handed.size() >= (nested ? 2u : 1u); }, 20000);
+  }
+  platform::Loop().StopTimer(timer);
+  ASSERT_TRUE(nested) << "the timer never met the data wait";
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(handed, (std::vector<int>{2, 1}));
 }
 
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {

@@ -26,6 +26,7 @@
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -194,14 +195,12 @@ TEST(KeyCheckTest, FirstStartsAtOnceAllGetTheOneKeyWhole) {
 // The program's side: what the user is told.
 class StoreMessagesTest : public testing::Test {
  protected:
-  void SetUp() override { platform::SetTimeScale(20); }
   void TearDown() override {
     if (application_ && !application_->finished()) {
       application_->login_window().RequestClose();
       if (application_->has_game()) application_->game().window.Destroy();
     }
     application_.reset();
-    platform::SetTimeScale(1);
   }
   void Start(const std::string& key_folder) {
     app::ApplicationHooks hooks;
@@ -220,6 +219,7 @@ class StoreMessagesTest : public testing::Test {
     ASSERT_TRUE(w.destroyed());
   }
 
+  const test_support::ScopedTimeScale scale_{20};
   test_support::PracticeWorld world_;
   TempDir data_, keys_;
   web::HttpClient http_;

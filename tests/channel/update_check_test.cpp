@@ -21,6 +21,7 @@
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -33,14 +34,12 @@ using test_support::TempDir;
 
 class UpdateCheckTest : public testing::Test {
  protected:
-  void SetUp() override { platform::SetTimeScale(20); }
-  void TearDown() override { platform::SetTimeScale(1); }
-
   UpdateOutcome Check(const std::string& update_host) {
     return CheckForUpdate(http_, update_host, "http://site.example/new",
                           [this](const std::string& address) { opened_.push_back(address); });
   }
 
+  const test_support::ScopedTimeScale scale_{20};
   PracticeWorld world_;
   web::HttpClient http_;
   std::vector<std::string> opened_;
@@ -99,7 +98,7 @@ TEST_F(UpdateCheckTest, ASilentEndpointDelaysTheStartThenGoesOn) {
   ASSERT_EQ(listen(silent, 4), 0);
   ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
   constexpr double kScale = 200;
-  platform::SetTimeScale(kScale);
+  const test_support::ScopedTimeScale scale(kScale);
   RecordingAnswerer answerer(MessageAnswer::kYes);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Check("127.0.0.1:" + std::to_string(ntohs(address.sin_port))), UpdateOutcome::kGoOn);

@@ -3,7 +3,7 @@
 // replenished and dismissed, in the order the world receives them; the
 // check boxes that gate the top-up and the replenishment; and the runner's
 // staff loop over a list a nested refresh has shortened.
-#include "restaurant/upkeep.h"
+#include "automation/upkeep.h"
 
 #include <gtest/gtest.h>
 
@@ -179,43 +179,84 @@ TEST_F(UpkeepTest, IngredientsAboveTheThresholdNeedNoTopUp) {
 }
 
 TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
+  // Three hired friends, all due for dismissal. The first dismissal's
+  // reply "refreshes" the list down to its first row, as a refresh nested
+  // there may: the rows the loop counted at its start are gone.
+  restaurant_->Update([](RestaurantState& s) {
+    s.garbage.clear();
+    s.ingredients = 5000;
+    s.staff = {{"10001", 1, 82080, -10, "甲", 0},
+               {"10002", 1, 82080, -10, "乙", 0},
+               {"10003", 1, 82080, -10, "丙", 0}};
+  });
   shell::MainWindow& w = game_->window;
-  // Three hired friends, all to be dismissed; each dismissal "refreshes"
-  // the list down to one row, as a nested refresh may.
-  for (const char* qq : {"1", "2", "3"}) {
-    const int row = w.超级列表框2.AddRow(qq);
-    w.超级列表框2.SetCell(row, 1, qq);
-    w.超级列表框2.SetCell(row, 5, "0");
-    w.超级列表框2.SetCell(row, 6, "5");
-    w.超级列表框2.SetCell(row, 7, "-10");
-  }
-  std::vector<std::string> dismissed;
-  restaurant::Upkeep upkeep(
-      game_->context(), {.dismiss = [&] {
-        dismissed.push_back(w.超级列表框2.Cell(w.超级列表框2.current_row(), 1));
-        while (w.超级列表框2.RowCount() > 1) {
-          // Rebuilt with only the first row.
-          const std::string first = w.超级列表框2.Cell(0, 1);
-          w.超级列表框2.DeleteAllRows();
-          const int row = w.超级列表框2.AddRow(first);
-          w.超级列表框2.SetCell(row, 1, first);
-          w.超级列表框2.SetCell(row, 5, "0");
-          w.超级列表框2.SetCell(row, 6, "5");
-          w.超级列表框2.SetCell(row, 7, "-10");
-        }
-      }});
-  upkeep.Run("");
-  EXPECT_EQ(dismissed, std::vector<std::string>{"1"});
-  EXPECT_TRUE(world_.log().Requests().empty());
+  protocol::RequestChannel& dismissal = game_->channels.解除;
+  auto handle = std::move(dismissal.on_reply_in_context);
+  dismissal.on_reply_in_context = [&w, handle](auto&&... reply) {
+    handle(reply...);
+    platform::ListView& staff = w.超级列表框2;
+    std::vector<std::string> first;
+    for (int column = 0; column < 9; ++column) first.push_back(staff.Cell(0, column));
+    staff.DeleteAllRows();
+    staff.AddRow(first[0]);
+    for (int column = 1; column < 9; ++column) staff.SetCell(0, column, first[column]);
+  };
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "解除 10001"}));
 }
 
 TEST_F(UpkeepTest, EndsWhenTheMainWindowIsDestroyed) {
+  restaurant_->Update([](RestaurantState& s) { s.garbage = "1,50~"; });
+  protocol::RequestChannel& own_cleaning = game_->channels.自己扫垃圾;
+  auto handle = std::move(own_cleaning.on_reply_in_context);
   int cleanings = 0;
-  restaurant::Upkeep upkeep(game_->context(), {.own_cleaning = [&] {
-                              if (++cleanings == 2) game_->window.Destroy();
-                            }});
-  upkeep.Run("1,50~");
-  EXPECT_EQ(cleanings, 2) << "no cleaning and no pause after the session ended";
+  own_cleaning.on_reply_in_context = [&, handle](auto&&... reply) {
+    handle(reply...);
+    if (++cleanings == 2) game_->window.Destroy();
+  };
+  RefreshAndSettle();
+  EXPECT_EQ(world_.log().Requests(RequestKind::k自己扫垃圾).size(), 2u)
+      << "no cleaning after the session ended";
+  EXPECT_EQ(world_.log().Requests(RequestKind::k加食材).size(), 0u);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k解除).size(), 0u);
+}
+
+// A reply without the figures a top-up is decided from ("tn", "td", "sf")
+// shows as missing members read, but spends no coin: the dish slots still
+// hold the previous refresh's values, and "tn" would read as an empty store.
+TEST_F(UpkeepTest, GarbledRefreshRepliesCostNoCoin) {
+  restaurant_->Update([](RestaurantState& s) {
+    s.garbage.clear();
+    s.staff.clear();
+    s.ingredients = 5000;
+  });
+  RefreshAndSettle();
+  ASSERT_EQ(game_->session.待添加ID, "5");
+  const int64_t coins = restaurant_->State().coin;
+  for (const char* garbled : {R"({"mz":"小店"})", R"({"mz":"小店","tn":1,"sf":"7,3,25~"})",
+                              R"({"tn":1,"td":"3,120,5,80,7,300","sf":"7,3~"})",
+                              R"({"tn":"abc","td":"3,120,5,80,7,300","sf":"7,3,25~"})"}) {
+    SCOPED_TRACE(garbled);
+    world_.SetReply(RequestKind::k刷自己, garbled);
+    world_.log().Clear();
+    RefreshAndSettle();
+    EXPECT_EQ(Sequence(), std::vector<std::string>{"刷自己"});
+  }
+  EXPECT_EQ(restaurant_->State().coin, coins);
+}
+
+// A server that accepts the top-up but leaves the slot short: the refresh
+// the top-up starts runs its upkeep (the staff are looked after), but does
+// not pay for the same dish again.
+TEST_F(UpkeepTest, TopUpThatLeavesTheSlotShortNestsOneLevel) {
+  restaurant_->Update([](RestaurantState& s) {
+    s.garbage.clear();
+    s.staff = {{"10001", 2, 21600, 600, "小明", 0}};
+  });
+  world_.SetReply(RequestKind::k加食材, R"({"coin":-100})");
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "加食材", "刷自己", "补充 10001",
+                                                  "补充 10001"}));
 }
 
 }  // namespace

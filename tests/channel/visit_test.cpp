@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/session_test.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -162,10 +164,10 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
   // Right after the first friend cleaning's reply, a click on 小明 (校友)
   // starts a second visit nested in the first one's garbage loop.
   protocol::RequestChannel& channel = game_->channels.给好友打扫垃圾;
-  auto handle = channel.on_reply;
+  auto handle = channel.on_reply_in_context;
   bool clicked = false;
-  channel.on_reply = [&, handle](const std::string& text) {
-    handle(text);
+  channel.on_reply_in_context = [&, handle](const std::string& text, const std::any& context) {
+    handle(text, context);
     if (clicked) return;
     clicked = true;
     platform::ListView& list = game_->window.超级列表框3;
@@ -188,6 +190,76 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
   EXPECT_EQ(visits[1].Value("qq"), "10001");
   EXPECT_EQ(visits[1].site, 2);
   EXPECT_EQ(game_->session.今经验, "30");
+}
+
+TEST_F(VisitTest, AClickInsideTheDataWaitLeavesTheFirstReplyItsOwnFriend) {
+  // The click must land inside the 20 ms data wait of 小刚's reply (after
+  // its end has arrived, before it is handed over): the program's own
+  // durations, and a 1 ms timer that clicks 小明 the first time it finds
+  // the complete reply in the buffer and nothing shown yet. A busy machine
+  // may keep the timer from meeting that wait; the visit is then tried
+  // again, on a restaurant set up afresh.
+  test_support::ScopedTimeScale real_time(1);
+  bool clicked = false;
+  const int timer = platform::Loop().StartTimer(1, [&] {
+    if (clicked || game_->session.visit_reply.find("}\x05\x06") == std::string::npos ||
+        !game_->window.标签12.text().empty()) {
+      return;
+    }
+    clicked = true;
+    platform::ListView& list = game_->window.超级列表框3;
+    for (int row = 0; row < list.RowCount(); ++row) {
+      if (list.Cell(row, 0) == "小明") list.SetCurrentRow(row);
+    }
+    list.on_left_click();
+  });
+  std::size_t first = 0;
+  for (int tries = 0; tries < 5 && !clicked; ++tries) {
+    friends_->Update(
+        [](sim::FriendsState& s) { s.friends[2].restaurant.garbage = "12345678901,4,7~"; });
+    first = world_.log().RequestCount();
+    VisitRow("小刚");
+  }
+  platform::Loop().StopTimer(timer);
+  ASSERT_TRUE(clicked) << "the timer never met the data wait";
+
+  // The requests of the last try: the newest ones since `first`.
+  const std::vector<sim::Request> all = world_.log().Requests();
+  const auto since = static_cast<std::ptrdiff_t>(world_.log().RequestCount() - first);
+  ASSERT_LE(since, static_cast<std::ptrdiff_t>(all.size()));
+  const std::vector<sim::Request> requests(all.end() - since, all.end());
+  std::vector<std::string> visits;
+  // 小明's visit ran to its end inside the wait; then 小刚's reply was
+  // acted on in 小刚's name, on his site.
+  std::vector<std::string> acts;
+  for (const sim::Request& r : requests) {
+    if (r.kind == RequestKind::k读好友) visits.push_back(r.Value("qq"));
+    if (r.kind == RequestKind::k蹭饭 || r.kind == RequestKind::k公共扫垃圾) {
+      acts.push_back(r.channel + " " + r.Value("fuin") + "@" + std::to_string(r.site));
+    }
+  }
+  EXPECT_EQ(visits, (std::vector<std::string>{"20001", "10001"}));
+  EXPECT_EQ(acts, (std::vector<std::string>{"蹭饭 20001@1", "公共扫垃圾 20001@1"}));
+  const shell::OperationsLog& log = game_->log;
+  ASSERT_GE(log.LineCount(), 2);
+  EXPECT_TRUE(log.Line(1).starts_with("成功到好友小刚打包")) << log.Line(1);
+  EXPECT_TRUE(log.Line(0).starts_with("给好友小刚打扫垃圾成功,G经验+10！")) << log.Line(0);
+  EXPECT_EQ(game_->window.标签12.text(), "小刚饭庄");
+  EXPECT_EQ(game_->window.标签6.text(), "小刚");
+}
+
+TEST_F(VisitTest, AGarbageItemItsCleaningCouldNotCarryIsSkippedAndTheRestCleaned) {
+  friends_->Update([](sim::FriendsState& s) {
+    s.friends[2].restaurant.garbage =
+        "12345678901,-4,7~0,1~12345678902,4,99999999999~12345678903,4,7~";
+  });
+  VisitRow("小刚");
+  using K = RequestKind;
+  EXPECT_EQ(VisitKinds(),
+            (std::vector<K>{K::k读好友, K::k蹭饭, K::k给好友打扫垃圾, K::k公共扫垃圾}));
+  const auto pub = world_.log().Requests(K::k公共扫垃圾);
+  ASSERT_EQ(pub.size(), 1u);
+  EXPECT_EQ(pub[0].Value("ruin"), "12345678903");
 }
 
 TEST_F(VisitTest, AClickWithoutACurrentRowDoesNothing) {

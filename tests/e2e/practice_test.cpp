@@ -33,6 +33,7 @@
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace {
@@ -56,7 +57,6 @@ void TypeInto(QWidget* widget, const QString& text) {
 
 class PracticeTest : public testing::Test {
  protected:
-  void TearDown() override { platform::SetTimeScale(1); }
   test_support::TempDir temp_;
 };
 
@@ -82,7 +82,7 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
   settings.web_site = "http://" + web + "/";
   settings.data_dir = temp_.path();
 
-  platform::SetTimeScale(10);
+  const test_support::ScopedTimeScale scale(10);
   test_support::RecordingAnswerer answerer;
   web::HttpClient http;
   std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "support/child_process.h"
 #include "support/qt_runtime.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "web/http_client.h"
 
 namespace {
@@ -46,7 +48,6 @@ class WholeGameTest : public testing::Test {
     setenv("XDG_CONFIG_HOME", (temp_ / "config").c_str(), 1);
   }
   void TearDown() override {
-    platform::SetTimeScale(1);
     unsetenv("XDG_STATE_HOME");
     unsetenv("XDG_CONFIG_HOME");
   }
@@ -74,12 +75,14 @@ class WholeGameTest : public testing::Test {
   void Play(app::Application& app);
 
   test_support::TempDir temp_;
+  // From the sign-in on, to the program's end (which comes after Play).
+  std::optional<test_support::ScopedTimeScale> play_scale_;
   std::string web_;
   bool played_ = false;
 };
 
 void WholeGameTest::Play(app::Application& app) {
-  platform::SetTimeScale(10);
+  play_scale_.emplace(10);
   // Sign in through the login window: the code in the picture, as the
   // practice world tells it to tests.
   login::LoginWindow& login = app.login_window();
@@ -137,17 +140,18 @@ void WholeGameTest::Play(app::Application& app) {
 
   // The automatic mode at a two-hundredfold speed: a minute is 300 ms. The
   // start click runs a whole scan; the patrol comes a minute later.
-  platform::SetTimeScale(200);
-  w.编辑框1.SetText("1");
-  w.按钮1.Click();
-  EXPECT_EQ(w.按钮1.text(), "已开始");
-  EXPECT_EQ(Lines(log, "所有好友扫描完成"), 1);
-  EXPECT_EQ(w.标签26.text(), "100%");
-  ASSERT_TRUE(Until([&] { return Lines(log, "【例行巡查自己餐厅】") >= 1; }));
-  w.按钮1.Click();
-  EXPECT_EQ(w.按钮1.text(), "已停止");
-  EXPECT_EQ(w.时钟2.period(), 0);
-  platform::SetTimeScale(10);
+  {
+    const test_support::ScopedTimeScale fast(200);
+    w.编辑框1.SetText("1");
+    w.按钮1.Click();
+    EXPECT_EQ(w.按钮1.text(), "已开始");
+    EXPECT_EQ(Lines(log, "所有好友扫描完成"), 1);
+    EXPECT_EQ(w.标签26.text(), "100%");
+    ASSERT_TRUE(Until([&] { return Lines(log, "【例行巡查自己餐厅】") >= 1; }));
+    w.按钮1.Click();
+    EXPECT_EQ(w.按钮1.text(), "已停止");
+    EXPECT_EQ(w.时钟2.period(), 0);
+  }
 
   played_ = true;
   w.RequestClose();
@@ -232,9 +236,10 @@ TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
   }
   EXPECT_EQ(counts.size(), 17u) << summary;
 
-  // The operations log, as kept on disk: each operation's lines in the
-  // order they ran.
-  const std::vector<std::string> lines = LogFileLines(temp_ / "state/ladlewise/log");
+  // The operations log, as kept on disk in the account's own folder: each
+  // operation's lines in the order they ran.
+  const std::vector<std::string> lines =
+      LogFileLines(temp_ / (std::string("state/ladlewise/log/") + kQq));
   ASSERT_FALSE(lines.empty());
   const int own_clean = Find(lines, "给自己打扫垃圾成功");
   const int top_up = Find(lines, "加食材", own_clean);

@@ -33,7 +33,6 @@
 
 namespace {
 
-using platform::qt::WidgetOf;
 
 struct SampleWindow : platform::Window {
   SampleWindow() : platform::Window("SampleWindow", "样例窗口", 420, 320) {
@@ -85,20 +84,16 @@ std::string PngBytes(int width, int height) {
 
 class ControlsGui : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rendered_ = platform::qt::Render(window_);
-    window_.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(top()));
-  }
+  void SetUp() override { ASSERT_TRUE(screen_.Show()); }
 
-  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
+  QWidget* top() { return screen_.top(); }
   template <typename T>
   T* widget(const char* name) {
-    return WidgetOf<T>(*rendered_, name);
+    return screen_.widget<T>(name);
   }
 
   SampleWindow window_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  test_support::RenderedWindowFixture screen_{window_};
 };
 
 TEST_F(ControlsGui, ModelWritesShowOnTheWidgets) {
@@ -321,17 +316,16 @@ TEST_F(ControlsGui, PositionWritesMoveTheWindow) {
 TEST(RenderModal, RunModalBlocksTheOtherWindowsUntilHidden) {
   SampleWindow owner;
   SampleWindow dialog;
-  auto owner_rendered = platform::qt::Render(owner);
-  auto dialog_rendered = platform::qt::Render(dialog);
-  owner.Show();
-  ASSERT_TRUE(test_support::ShowAndWait(platform::qt::TopWidget(*owner_rendered)));
-  QWidget* dialog_top = platform::qt::TopWidget(*dialog_rendered);
+  test_support::RenderedWindowFixture owner_screen(owner);
+  test_support::RenderedWindowFixture dialog_screen(dialog);
+  ASSERT_TRUE(owner_screen.Show());
+  QWidget* dialog_top = dialog_screen.top();
   int owner_clicks = 0;
   owner.button.on_click = [&] { ++owner_clicks; };
   // Through the window system, where modality is enforced.
   auto click_owner_button = [&] {
-    QWidget* owner_top = platform::qt::TopWidget(*owner_rendered);
-    auto* button = WidgetOf<QPushButton>(*owner_rendered, "button");
+    QWidget* owner_top = owner_screen.top();
+    auto* button = owner_screen.widget<QPushButton>("button");
     QTest::mouseClick(owner_top->windowHandle(), Qt::LeftButton, {},
                       button->mapTo(owner_top, button->rect().center()));
   };

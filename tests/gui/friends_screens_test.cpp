@@ -20,11 +20,11 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
-#include "support/session_test.h"
+#include "support/session_screen.h"
 
 namespace {
 
-class FriendsScreens : public test_support::SessionTest {
+class FriendsScreens : public test_support::SessionScreenTest {
  protected:
   void SetUp() override {
     sim::FriendsState state = sim::QuietFriends();
@@ -36,25 +36,10 @@ class FriendsScreens : public test_support::SessionTest {
     sim::InstallFriends(world_.replies(), state);
 
     StartSession();
-    screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
-    ASSERT_TRUE(screen_->Show());
+    ASSERT_TRUE(ShowScreen());
   }
 
-  void TearDown() override {
-    screen_.reset();
-    SessionTest::TearDown();
-  }
-
-  QString Shown(const char* label) { return screen_->widget<QLabel>(label)->text(); }
-  QString Cell(int row, int column) {
-    return screen_->widget<QTableView>("超级列表框3")
-        ->model()
-        ->index(row, column)
-        .data()
-        .toString();
-  }
-
-  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
+  QString Cell(int row, int column) { return CellShown("超级列表框3", row, column); }
 };
 
 TEST_F(FriendsScreens, BothListsWithTheirMarksThenTheLabelsOfAVisit) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -28,22 +29,16 @@
 
 namespace {
 
-using platform::qt::WidgetOf;
-
 class MainWindowGui : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rendered_ = platform::qt::Render(window_);
-    window_.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(top()));
-  }
+  void SetUp() override { ASSERT_TRUE(screen_.Show()); }
 
-  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
-  QTabWidget* tabs() { return WidgetOf<QTabWidget>(*rendered_, "选择夹1"); }
-  QTableView* list(const char* name) { return WidgetOf<QTableView>(*rendered_, name); }
+  QWidget* top() { return screen_.top(); }
+  QTabWidget* tabs() { return screen_.widget<QTabWidget>("选择夹1"); }
+  QTableView* list(const char* name) { return screen_.widget<QTableView>(name); }
 
   shell::MainWindow window_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  test_support::RenderedWindowFixture screen_{window_};
 };
 
 // The text a user reads on the widget of a control, whatever its kind.
@@ -52,25 +47,28 @@ QString ShownText(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+  if (auto* chart = qobject_cast<QChartView*>(widget)) return chart->chart()->title();
   return {};
 }
 
-TEST_F(MainWindowGui, WindowHasItsSizeTitleAndThreePages) {
+// The game's three pages, then the program's own "统计".
+TEST_F(MainWindowGui, WindowHasItsSizeTitleAndFourPages) {
   EXPECT_EQ(top()->size(), QSize(611, 530));  // inside the 617 × 571 frame
   EXPECT_EQ(top()->windowTitle(), QStringLiteral(" Ladlewise"));
   EXPECT_FALSE(top()->windowIcon().isNull());
   ASSERT_NE(tabs(), nullptr);
   EXPECT_EQ(tabs()->geometry(), QRect(0, 0, 611, 530));
-  ASSERT_EQ(tabs()->count(), 3);
+  ASSERT_EQ(tabs()->count(), 4);
   EXPECT_EQ(tabs()->tabText(0), QStringLiteral("基本信息"));
   EXPECT_EQ(tabs()->tabText(1), QStringLiteral("其他信息"));
   EXPECT_EQ(tabs()->tabText(2), QStringLiteral("挂机设置"));
+  EXPECT_EQ(tabs()->tabText(3), QStringLiteral("统计"));
 }
 
 TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
   for (platform::Control* control : window_.controls()) {
     SCOPED_TRACE(control->name());
-    QWidget* widget = rendered_->view().WidgetOf(control->name());
+    QWidget* widget = screen_.widget(control->name());
     ASSERT_NE(widget, nullptr);
     const platform::Geometry& g = control->geometry;
     EXPECT_EQ(widget->geometry(), QRect(g.x, g.y, g.width, g.height));
@@ -93,10 +91,9 @@ TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
       {"编辑框3", QStringLiteral("120")},      {"标签14", QStringLiteral("是否可以蹭饭")},
   };
   for (const Caption& caption : captions) {
-    EXPECT_EQ(ShownText(rendered_->view().WidgetOf(caption.control)), caption.text)
-        << caption.control;
+    EXPECT_EQ(ShownText(screen_.widget(caption.control)), caption.text) << caption.control;
   }
-  EXPECT_TRUE(WidgetOf<QCheckBox>(*rendered_, "选择框1")->isChecked());
+  EXPECT_TRUE(screen_.widget<QCheckBox>("选择框1")->isChecked());
 }
 
 TEST_F(MainWindowGui, ListsShowTheirHeadingsAndHideZeroWidthColumns) {
@@ -142,8 +139,9 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
   window_.超级列表框3.SetCell(0, 6, "可以蹭饭");
   int page = 0;
   for (const std::string& title : window_.选择夹1.pages) {
-    const std::string path = test_support::ScreenshotPath("main-" + title + ".png");
-    ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_, path, page)) << path;
+    const std::string file = "main-" + title + ".png";
+    ASSERT_TRUE(screen_.Screenshot(file, page)) << file;
+    const std::string path = test_support::ScreenshotPath(file);
     const QImage image(QString::fromUtf8(path));
     EXPECT_EQ(image.size(), QSize(611, 530)) << path;
     ++page;
@@ -151,14 +149,13 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
   // The pictures leave the page the user looks at as it was.
   EXPECT_EQ(window_.选择夹1.current(), 0);
   EXPECT_EQ(tabs()->currentIndex(), 0);
-  EXPECT_FALSE(
-      platform::qt::SaveScreenshot(*rendered_, test_support::ScreenshotPath("none.png"), 3));
+  EXPECT_FALSE(screen_.Screenshot("none.png", 4));
 }
 
 TEST_F(MainWindowGui, ClickOnAButtonReachesItsSlotWhileEnabled) {
   int clicks = 0;
   window_.按钮2.on_click = [&] { ++clicks; };
-  auto* button = WidgetOf<QPushButton>(*rendered_, "按钮2");
+  auto* button = screen_.widget<QPushButton>("按钮2");
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
   window_.按钮2.SetEnabled(false);
@@ -171,7 +168,7 @@ TEST_F(MainWindowGui, PeriodBoxesRefuseLetters) {
   window_.选择夹1.SetCurrent(2);
   int changes = 0;
   window_.编辑框1.on_changed = [&] { ++changes; };
-  auto* edit = WidgetOf<QLineEdit>(*rendered_, "编辑框1");
+  auto* edit = screen_.widget<QLineEdit>("编辑框1");
   edit->setFocus();
   edit->end(false);
   QTest::keyClicks(edit, "a1b-2 ");
@@ -258,8 +255,7 @@ TEST_F(MainWindowGui, LogOfAHundredThousandLinesShowsTheNewestOnTop) {
   EXPECT_EQ(shown.row(), 0);
   EXPECT_EQ(shown.data().toString(), QStringLiteral("操作99999"));
   EXPECT_EQ(view->model()->index(kLines - 1, 0).data().toString(), QStringLiteral("操作0"));
-  EXPECT_TRUE(
-      platform::qt::SaveScreenshot(*rendered_, test_support::ScreenshotPath("main-log.png")));
+  EXPECT_TRUE(screen_.Screenshot("main-log.png"));
 }
 
 }  // namespace

@@ -24,11 +24,11 @@
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
-#include "support/session_test.h"
+#include "support/session_screen.h"
 
 namespace {
 
-class RestaurantScreens : public test_support::SessionTest {
+class RestaurantScreens : public test_support::SessionScreenTest {
  protected:
   void SetUp() override {
     sim::RestaurantState state;
@@ -41,25 +41,13 @@ class RestaurantScreens : public test_support::SessionTest {
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const std::string&) { ++handled_; };
-
-    screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
-    ASSERT_TRUE(screen_->Show());
-  }
-
-  void TearDown() override {
-    screen_.reset();
-    SessionTest::TearDown();
-  }
-
-  QString Shown(const char* label) { return screen_->widget<QLabel>(label)->text(); }
-  QString CellShown(const char* list, int row, int column) {
-    QTableView* view = screen_->widget<QTableView>(list);
-    return view->model()->index(row, column).data().toString();
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) {
+      ++handled_;
+    };
+    ASSERT_TRUE(ShowScreen());
   }
 
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
   int handled_ = 0;
 };
 

@@ -22,11 +22,11 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/rendered_window.h"
-#include "support/session_test.h"
+#include "support/session_screen.h"
 
 namespace {
 
-class StaffScreens : public test_support::SessionTest {
+class StaffScreens : public test_support::SessionScreenTest {
  protected:
   void SetUp() override {
     sim::RestaurantState state;
@@ -36,8 +36,7 @@ class StaffScreens : public test_support::SessionTest {
     state.market = {{"30001", "小王", 300}, {"30002", "小李", 450}, {"30003", "阿强", 520}};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
     StartSession();
-    screen_ = std::make_unique<test_support::RenderedWindowFixture>(game_->window);
-    ASSERT_TRUE(screen_->Show());
+    ASSERT_TRUE(ShowScreen());
     game_->window.选择夹1.SetCurrent(1);
 
     QTest::mouseClick(screen_->widget<QPushButton>("按钮2"), Qt::LeftButton);
@@ -47,15 +46,7 @@ class StaffScreens : public test_support::SessionTest {
     test_support::ProcessEvents();
   }
 
-  void TearDown() override {
-    screen_.reset();
-    SessionTest::TearDown();
-  }
-
   QTableView* list(const char* name) { return screen_->widget<QTableView>(name); }
-  QString CellShown(const char* name, int row, int column) {
-    return list(name)->model()->index(row, column).data().toString();
-  }
 
   // Right-clicks row `row` of the list and returns the menu that popped up.
   QMenu* RightClick(const char* name, int row) {
@@ -71,7 +62,6 @@ class StaffScreens : public test_support::SessionTest {
   }
 
   std::shared_ptr<sim::PlayerRestaurant> restaurant_;
-  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 
 TEST_F(StaffScreens, OtherInfoShowsTheStaffAndTheMarket) {

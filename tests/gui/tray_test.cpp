@@ -1,15 +1,19 @@
 // Minimise to tray and restore from tray on the rendered main window: the
 // user's minimise goes through the real widget state, the tray's activation
 // through the real icon's signal. The offscreen platform has no notification
-// area, so the icon is checked as Qt holds it (visible flag, tip, count).
+// area, so the icon is checked as Qt holds it (visible flag, tip, count), and
+// the test stands in for the desktop's answer whether it has one.
 #include "shell/tray.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "platform/qt/renderer.h"
@@ -23,15 +27,18 @@ namespace {
 class TrayGui : public ::testing::Test {
  protected:
   void SetUp() override {
+    desktop_probe_ = platform::SetTrayHostProbe([this] { return tray_host_; });
     session_.我的求求 = "123456";
     shell::BindTray(window_, session_);
-    rendered_ = platform::qt::Render(window_);
-    window_.Show();
-    ASSERT_TRUE(test_support::ShowAndWait(top()));
+    // Rendered once the tray is bound, as the program does it.
+    screen_ = std::make_unique<test_support::RenderedWindowFixture>(window_);
+    ASSERT_TRUE(screen_->Show());
   }
 
-  QWidget* top() { return platform::qt::TopWidget(*rendered_); }
-  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(*rendered_); }
+  void TearDown() override { platform::SetTrayHostProbe(std::move(desktop_probe_)); }
+
+  QWidget* top() { return screen_->top(); }
+  QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(screen_->rendered()); }
   int IconCount() { return static_cast<int>(top()->findChildren<QSystemTrayIcon*>().size()); }
 
   // As the user does it: the window manager minimises the window.
@@ -40,9 +47,11 @@ class TrayGui : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.visible(); }, 2000));
   }
 
+  bool tray_host_ = true;
+  std::function<bool()> desktop_probe_;
   shell::SessionState session_;
   shell::MainWindow window_;
-  std::unique_ptr<platform::qt::RenderedWindow> rendered_;
+  std::unique_ptr<test_support::RenderedWindowFixture> screen_;
 };
 
 TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
@@ -55,6 +64,13 @@ TEST_F(TrayGui, MinimisingHidesTheWindowBehindOneTrayIcon) {
   EXPECT_TRUE(icon()->toolTip().startsWith(QStringLiteral("Ladlewise\r\n登录QQ号：")));
   EXPECT_FALSE(icon()->icon().isNull());
   EXPECT_EQ(IconCount(), 1);
+  // The tray and the window show the menu's SVG (its red tile at the top),
+  // not an icon of their own.
+  for (const QIcon& shown : {icon()->icon(), top()->windowIcon()}) {
+    const QImage picture = shown.pixmap(64).toImage();
+    ASSERT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.pixelColor(32, 12).name(), QStringLiteral("#c0392b"));
+  }
 }
 
 TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {
@@ -118,6 +134,40 @@ TEST_F(TrayGui, OnlyADoubleClickOnTheIconRestoresTheWindowCentred) {
     EXPECT_EQ(window_.screen_x, top()->x());
     EXPECT_EQ(window_.screen_y, top()->y());
   }
+}
+
+TEST_F(TrayGui, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
+  tray_host_ = false;
+  top()->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMinimised; }, 2000));
+  test_support::ProcessEvents();
+  // Minimised where the desktop keeps minimised windows, not withdrawn.
+  EXPECT_TRUE(window_.visible());
+  EXPECT_TRUE(top()->isVisible());
+  EXPECT_TRUE(top()->isMinimized());
+  EXPECT_EQ(icon(), nullptr);
+  // And the user brings it back the ordinary way.
+  top()->setWindowState(Qt::WindowNoState);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kNormal; }, 2000));
+  EXPECT_TRUE(top()->isVisible());
+}
+
+TEST_F(TrayGui, TheWindowComesBackWhenTheNotificationAreaGoesWhileItIsHidden) {
+  MinimiseByUser();
+  ASSERT_FALSE(top()->isVisible());
+  const int centred_before = window_.centre_count;
+  tray_host_ = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top()->isVisible(); }, 5000));
+  EXPECT_TRUE(window_.visible());
+  EXPECT_FALSE(top()->isMinimized());
+  EXPECT_EQ(window_.position(), platform::kNormal);
+  EXPECT_EQ(window_.centre_count, centred_before + 1);
+
+  // Minimised again with no area left: it stays on screen, minimised.
+  top()->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMinimised; }, 2000));
+  test_support::ProcessEvents();
+  EXPECT_TRUE(top()->isVisible());
 }
 
 }  // namespace

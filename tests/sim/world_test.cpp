@@ -10,6 +10,7 @@
 
 #include "ladlewise_sim/reply_table.h"
 #include "ladlewise_sim/world_restaurant.h"
+#include "support/frames.h"
 
 namespace sim {
 namespace {
@@ -57,6 +58,35 @@ TEST(WorldKnows, TheCheckContextIsASnapshotOfItAll) {
   EXPECT_EQ(c.garbage[0].x, 4);
   EXPECT_EQ(c.candidates, std::set<uint32_t>{30001});
   EXPECT_EQ(c.staff, std::set<uint32_t>{10001});
+}
+
+// A session key lives its lifetime by the world's clock from its sign-in;
+// after that its frames are refused as a dead session's, while a key
+// issued later still works. Lifetime 0 keeps every key.
+TEST(WorldKnows, ASessionPastItsLifetimeIsRefusedAsExpired) {
+  World world({.session_lifetime_s = 600});
+  world.clock().Fix(1700000000);
+  world.IssueSession(world.player_qq(), "@OldKey123");
+  world.clock().Advance(300);
+  world.IssueSession(world.player_qq(), "@NewKey456");
+
+  const auto frame_with = [&](const std::string& key) {
+    sim_test::FrameParts parts;
+    parts.key = key;
+    parts.timestamp = static_cast<uint32_t>(world.Now());
+    return sim_test::BuildFrame(parts);
+  };
+  world.clock().Advance(299);  // the old key's 599th second
+  EXPECT_TRUE(CheckFrame(frame_with("@OldKey123"), world.MakeCheckContext()).ok());
+  world.clock().Advance(1);
+  const FrameCheck old_key = CheckFrame(frame_with("@OldKey123"), world.MakeCheckContext());
+  ASSERT_FALSE(old_key.ok());
+  EXPECT_EQ(old_key.violation.rfind(kExpiredSession, 0), 0u) << old_key.violation;
+  EXPECT_TRUE(CheckFrame(frame_with("@NewKey456"), world.MakeCheckContext()).ok());
+  EXPECT_EQ(world.sessions().size(), 1u);
+
+  world.SetSessionLifetime(0);
+  EXPECT_TRUE(CheckFrame(frame_with("@OldKey123"), world.MakeCheckContext()).ok());
 }
 
 // The own refresh tells the world whom "epl" lists and which placed garbage

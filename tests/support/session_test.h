@@ -22,9 +22,10 @@ namespace test_support {
 
 class SessionTest : public testing::Test {
  protected:
-  void StartSession() {
+  // `random` draws the friend scan's pauses.
+  void StartSession(automation::RandomSource random = automation::SystemRandom()) {
     game_ = SignedInGame(world_);
-    ops_ = std::make_unique<app::Operations>(*game_);
+    ops_ = std::make_unique<app::Operations>(*game_, std::move(random));
     app::BindMainWindow(*game_, *ops_);
   }
   void TearDown() override { refusals_.Check(); }

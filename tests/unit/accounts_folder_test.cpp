@@ -24,6 +24,12 @@ TEST(AccountsFolder, BesideTheProgramUnlessInstalledOrReadOnly) {
       {"read-only folder",
        {"/opt/ll", "/usr/bin", false, "/x/data", "/home/u"},
        "/x/data/ladlewise"},
+      {"installed under another prefix",
+       {"/opt/x/bin", "/usr/local/bin", true, "/x/data", "/home/u", true},
+       "/x/data/ladlewise"},
+      {"a copy with no installed files beside it",
+       {"/opt/x/bin", "/usr/local/bin", true, "/x/data", "/home/u", false},
+       "/opt/x/bin"},
       {"nothing known", {"/usr/bin", "/usr/bin", true, "", ""}, "."},
   };
   for (const Case& c : cases) EXPECT_EQ(login::ChooseAccountsFolder(c.facts), c.folder) << c.what;

@@ -24,11 +24,23 @@ TEST(ScanPause, DrawnBetweenTheBoundsAsTyped) {
       {"80", "120", 0, 80},   {"80", "120", 40, 120}, {"80", "120", 41, 80}, {"120", "80", 0, 80},
       {"120", "80", 40, 120}, {"5", "5", 12345, 5},   {"-3", "2", 7, 1},     {"abc", "", 99, 0},
       {"  7x", "9", 1, 8},    {"0", "0", ~0ull, 0},
+      // Beyond what a timer holds: both bounds at its most, no overflow.
+      {"99999999999999999999", "99999999999999999999", 5, 35791},
+      {"0", "99999999999999999999", ~0ull, static_cast<int64_t>(~0ull % 35792)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScanPauseMinutes(c.lower, c.upper, Fixed(c.random)), c.minutes)
         << c.lower << " .. " << c.upper << " with " << c.random;
   }
+}
+
+TEST(ScanPause, TimerMinutesAsATimerHoldsThem) {
+  EXPECT_EQ(automation::TimerMinutes("30"), 30);
+  EXPECT_EQ(automation::TimerMinutes("35791"), 35791);
+  EXPECT_EQ(automation::TimerMinutes("35792"), 35791);
+  EXPECT_EQ(automation::TimerMinutes("99999999999999999999"), 35791);
+  EXPECT_EQ(automation::TimerMinutes("-5"), 0);
+  EXPECT_EQ(automation::TimerMinutes(""), 0);
 }
 
 TEST(ScanPause, SystemSourceStaysWithinTheBounds) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "staff/staff_work.h"
+
 namespace {
 
 std::vector<std::string> Rows(const char* reply) {
@@ -37,10 +39,12 @@ TEST(StaffReplies, MarketCandidatesInOrderWithMissingMembersAsZero) {
 TEST(StaffReplies, MarksAndJobCodes) {
   // The success marks the game fixes, as texts: a mark changed in the code
   // fails here, whatever replies it would still find.
+  using staff::Row;
+  using staff::StaffWork;
   EXPECT_STREQ(staff::kHireMark, "pr");
-  EXPECT_STREQ(staff::kReplenishMark, "pr");
-  EXPECT_STREQ(staff::kArrangeMark, "r");
-  EXPECT_STREQ(staff::kDismissMark, "r");
+  EXPECT_STREQ(Row(StaffWork::kReplenish).mark, "pr");
+  EXPECT_STREQ(Row(StaffWork::kArrange).mark, "r");
+  EXPECT_STREQ(Row(StaffWork::kDismiss).mark, "r");
   // A mark is found anywhere in the reply, case-sensitively.
   EXPECT_TRUE(staff::ReplyHas(R"({"pr":300})", "pr"));
   EXPECT_FALSE(staff::ReplyHas(R"({"r":1})", "pr"));

@@ -33,13 +33,23 @@ TEST(SplitUrlTest, HostPortAndObject) {
       {"http://127.0.0.1:5000/a/b/c", "127.0.0.1", 5000, "/a/b/c"},
       // The path keeps its own colons; only the host text loses its port.
       {"http://h/x:1/y", "h", 80, "/x:1/y"},
-      {"http://h:/x", "h", 0, "/x"},
+      // An empty port is the default one.
+      {"http://h:/x", "h", 80, "/x"},
+      // As written: no folding of "..", no encoding, an empty query kept;
+      // a fragment is never sent.
+      {"http://h/a/../%zz?", "h", 80, "/a/../%zz?"},
+      {"http://h/q?a=1#part", "h", 80, "/q?a=1"},
   };
   for (const Case& c : cases) {
-    const UrlParts parts = SplitUrl(c.url);
-    EXPECT_EQ(parts.host, c.host) << c.url;
-    EXPECT_EQ(parts.port, c.port) << c.url;
-    EXPECT_EQ(parts.object, c.object) << c.url;
+    const std::optional<UrlParts> parts = SplitUrl(c.url);
+    ASSERT_TRUE(parts.has_value()) << c.url;
+    EXPECT_EQ(parts->host, c.host) << c.url;
+    EXPECT_EQ(parts->port, c.port) << c.url;
+    EXPECT_EQ(parts->object, c.object) << c.url;
+  }
+  // A port that is no number, or beyond 65535: nothing to connect to.
+  for (const char* url : {"http://h:abc/x", "http://h:65536/", "http://h:-1/"}) {
+    EXPECT_FALSE(SplitUrl(url).has_value()) << url;
   }
 }
 

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
 using friends::AllowsEating;
-using friends::FriendGarbageSteps;
-using friends::GarbageStep;
 using friends::ParseVisitReply;
 
 TEST(VisitReply, EatingNeedsAllFiveTestsInTurn) {
@@ -39,30 +36,6 @@ TEST(VisitReply, EatingNeedsAllFiveTestsInTurn) {
   }
   // The login keeps blanks typed around the QQ number.
   EXPECT_FALSE(AllowsEating(ParseVisitReply(R"({"sf":"7,123456789,40~","tn":39})"), " 123456789"));
-}
-
-TEST(VisitReply, GarbageStepsFollowTheListWithTheFriendsThresholds) {
-  using K = GarbageStep::Kind;
-  struct Case {
-    const char* garbage;
-    std::vector<GarbageStep> steps;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"0,3", {}},  // a single item without "~"
-      {"0,3~", {{K::kFriendCleaning, 3}}},
-      {"12,3~", {}},
-      {"0,0~1,-2~,4~", {{K::kFriendCleaning, 4}}},  // an empty F0 is counted garbage
-      {"123456,4,7~", {{K::kPublicCleaning, 1, "123456", "4", "7"}}},
-      {"1234,4,7~", {}},
-      {"0,2~123456,4,7~", {{K::kFriendCleaning, 2}, {K::kPublicCleaning, 1, "123456", "4", "7"}}},
-      // Placed garbage whose cleaning could not be written: skipped.
-      {"123456,4~123456,x,7~123456,04,7~12\"456,4,7~123456,,7~", {}},
-      {"~~0~", {}},
-      {"小明的垃圾,1,2~", {{K::kPublicCleaning, 1, "小明的垃圾", "1", "2"}}},
-      {"垃,2~", {}},  // two GBK bytes
-  };
-  for (const Case& c : cases) EXPECT_EQ(FriendGarbageSteps(c.garbage), c.steps) << c.garbage;
 }
 
 TEST(VisitReply, ReadsNameFiguresAndGarbageAsText) {

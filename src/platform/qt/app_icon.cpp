@@ -1,40 +1,64 @@
+#include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
 
+#include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
 namespace platform::qt {
 
 namespace {
 
-// A white ladle on an orange disc, drawn on a 32-unit grid.
-QPixmap DrawLadle(int size) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 32.0, size / 32.0);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0xD9, 0x5F, 0x1A));
-  painter.drawEllipse(QRectF(1, 1, 30, 30));
-  const QColor white(0xFA, 0xFA, 0xFA);
-  painter.setPen(QPen(white, 3.2, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(24, 6), QPointF(16, 17));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(white);
-  // The bowl: the lower half of an ellipse (angles in 1/16 degree,
-  // counter-clockwise from three o'clock).
-  painter.drawChord(QRectF(7, 10, 18, 16), 180 * 16, 180 * 16);
-  return picture;
+// After the first window is up: the set-up's waits run the timer.
+constexpr int kThemeIconDelayMs = 500;
+
+// The icon every window takes. Held on the heap and let go when the
+// application goes, not kept in a static: that would be destroyed only after
+// the application, whose icon engine (the SVG plugin) made it.
+QIcon* current_icon = nullptr;
+
+QIcon& CurrentIcon() {
+  if (current_icon == nullptr) {
+    current_icon = new QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg"));
+    qAddPostRoutine([] {
+      delete current_icon;
+      current_icon = nullptr;
+    });
+  }
+  return *current_icon;
+}
+
+// The installed theme's icon is the one the menu shows; a build tree, or a
+// desktop whose theme lacks it, keeps the same SVG from the resources.
+// Asking the theme walks every size folder of every icon theme for the name,
+// milliseconds the first window would wait for, so the windows start with
+// the SVG and take the theme's copy of it once they are up.
+void AdoptThemeIcon() {
+  const QIcon themed = QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID));
+  if (themed.isNull()) return;
+  const qint64 previous = CurrentIcon().cacheKey();
+  CurrentIcon() = themed;
+  QGuiApplication::setWindowIcon(themed);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowIcon().cacheKey() == previous) window->setWindowIcon(themed);
+  }
 }
 
 }  // namespace
 
-QIcon AppIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawLadle(size));
-  return icon;
+QIcon AppIcon() { return CurrentIcon(); }
+
+void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
+  // The application name becomes the class of WM_CLASS on X11, which the
+  // desktop entry's StartupWMClass names; Wayland matches the app id, which
+  // Qt takes from the desktop file name. Set before the first window maps.
+  QCoreApplication::setApplicationName(QString::fromUtf8(program_name));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(desktop_id));
+  QGuiApplication::setWindowIcon(AppIcon());
+  QTimer::singleShot(kThemeIconDelayMs, [] { AdoptThemeIcon(); });
 }
 
 }  // namespace platform::qt

@@ -2,9 +2,14 @@
 // and forwards the user's input (signals that fire for user input only:
 // clicked, textEdited, activated) to the model, so a model write never comes
 // back as input.
+#include "platform/qt/control_widgets.h"
+
+#include "platform/qt/chart_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,8 +18,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-
-#include "platform/qt/rendered_window.h"
 
 namespace platform::qt {
 
@@ -57,20 +60,35 @@ class ClickFilter : public QObject {
   std::function<void()> on_press_;
 };
 
-// Calls a slot through a copy: a handler may rebind its own slot, and runs
-// nested waits during which anything else may happen.
-void Run(const std::function<void()>& slot) {
-  const auto copy = slot;
-  if (copy) copy();
-}
+// Enter or Return pressed in a combo box's edit part, taken there: the combo
+// box hands a key its edit part let through back to it, and the edit part
+// would report the one press twice.
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(QWidget* widget, std::function<void()> on_enter)
+      : QObject(widget), on_enter_(std::move(on_enter)) {
+    widget->installEventFilter(this);
+  }
 
-QWidget* CreateLabel(WindowView& view, platform::Label& label, QWidget* parent) {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    on_enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> on_enter_;
+};
+
+QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
   auto* widget = new QLabel(parent);
   widget->setTextFormat(Qt::PlainText);  // captions are never markup
   widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   widget->setText(ToQt(label.text()));
   new ClickFilter(widget, [&view, &label] {
-    if (view.live()) Run(label.on_click);
+    if (view.live()) RunSlot(label.on_click);
   });
   BindControl(view, label, widget, [widget, &label](Change change, int, int) {
     if (change == Change::kText) widget->setText(ToQt(label.text()));
@@ -78,7 +96,7 @@ QWidget* CreateLabel(WindowView& view, platform::Label& label, QWidget* parent) 
   return widget;
 }
 
-QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* parent) {
+QWidget* CreateButton(WidgetHost& view, platform::Button& button, QWidget* parent) {
   auto* widget = new QPushButton(ToQt(button.text()), parent);
   widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked, widget, [&view, &button] {
@@ -90,7 +108,7 @@ QWidget* CreateButton(WindowView& view, platform::Button& button, QWidget* paren
   return widget;
 }
 
-QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent) {
+QWidget* CreateEditBox(WidgetHost& view, platform::EditBox& box, QWidget* parent) {
   auto* widget = new QLineEdit(ToQt(box.text()), parent);
   // ASCII only, as the model's own filters: no signs, no blanks, no other
   // scripts' digits or letters.
@@ -112,7 +130,7 @@ QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent
                      if (!box.Type(FromQt(text))) widget->setText(ToQt(box.text()));
                    });
   QObject::connect(widget, &QLineEdit::returnPressed, widget, [&view, &box] {
-    if (view.live()) Run(box.on_press_enter);
+    if (view.live()) RunSlot(box.on_press_enter);
   });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change != Change::kText) return;
@@ -124,13 +142,13 @@ QWidget* CreateEditBox(WindowView& view, platform::EditBox& box, QWidget* parent
   return widget;
 }
 
-QWidget* CreateCheckBox(WindowView& view, platform::CheckBox& box, QWidget* parent) {
+QWidget* CreateCheckBox(WidgetHost& view, platform::CheckBox& box, QWidget* parent) {
   auto* widget = new QCheckBox(ToQt(box.text()), parent);
   widget->setChecked(box.checked());
   QObject::connect(widget, &QCheckBox::clicked, widget, [&view, &box](bool checked) {
     if (!view.live()) return;
     box.SetChecked(checked);
-    Run(box.on_toggled);
+    RunSlot(box.on_toggled);
   });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kText) widget->setText(ToQt(box.text()));
@@ -147,7 +165,7 @@ void FillCombo(QComboBox* widget, const platform::ComboBox& box) {
   widget->setEditText(ToQt(box.text()));
 }
 
-QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* parent) {
+QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* parent) {
   auto* widget = new QComboBox(parent);
   widget->setEditable(true);
   widget->setInsertPolicy(QComboBox::NoInsert);  // the item list is the model's
@@ -164,6 +182,9 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
                      if (!view.live()) return;
                      if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
+  new EnterFilter(widget->lineEdit(), [&view, &box] {
+    if (view.live()) RunSlot(box.on_press_enter);
+  });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     const QSignalBlocker blocker(widget);
     if (change == Change::kItems) FillCombo(widget, box);
@@ -178,35 +199,40 @@ QWidget* CreateComboBox(WindowView& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
-void ShowImage(QLabel* widget, const std::string& bytes) {
+void ShowImage(QLabel* widget, const platform::PictureBox& box) {
+  const std::string& bytes = box.image();
   QPixmap picture;
   if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                              static_cast<uint>(bytes.size()))) {
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {
-    widget->clear();  // nothing, or bytes that are no picture
+    // Nothing, or bytes that are no picture: the text stands in its place.
+    widget->clear();
+    widget->setAlignment(Qt::AlignCenter);
+    widget->setText(ToQt(box.text()));
   }
 }
 
-QWidget* CreatePictureBox(WindowView& view, platform::PictureBox& box, QWidget* parent) {
+QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* parent) {
   auto* widget = new QLabel(parent);
-  widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ShowImage(widget, box.image());
+  widget->setWordWrap(true);
+  ShowImage(widget, box);
   new ClickFilter(
       widget,
       [&view, &box] {
-        if (view.live()) Run(box.on_click);
+        if (view.live()) RunSlot(box.on_click);
       },
       [&view, &box] {
-        if (view.live()) Run(box.on_press);
+        if (view.live()) RunSlot(box.on_press);
       });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
-    if (change == Change::kImage) ShowImage(widget, box.image());
+    if (change == Change::kImage || change == Change::kText) ShowImage(widget, box);
   });
   return widget;
 }
 
-QWidget* CreateGroupBox(WindowView& view, platform::GroupBox& box, QWidget* parent) {
+QWidget* CreateGroupBox(WidgetHost& view, platform::GroupBox& box, QWidget* parent) {
   auto* widget = new QGroupBox(ToQt(box.text()), parent);
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     if (change == Change::kText) widget->setTitle(ToQt(box.text()));
@@ -216,39 +242,23 @@ QWidget* CreateGroupBox(WindowView& view, platform::GroupBox& box, QWidget* pare
 
 }  // namespace
 
-void BindControl(WindowView& view, Control& control, QWidget* widget,
-                 std::function<void(Change, int, int)> mirror) {
-  const platform::Geometry& g = control.geometry;
-  widget->setGeometry(g.x, g.y, g.width, g.height);
-  widget->setEnabled(control.enabled());
-  if (!control.visible()) widget->setVisible(false);
-  view.Observe(control,
-               [widget, &control, mirror = std::move(mirror)](Change change, int row, int column) {
-                 if (change == Change::kEnabled) {
-                   widget->setEnabled(control.enabled());
-                 } else if (change == Change::kVisible) {
-                   widget->setVisible(control.visible());
-                 } else {
-                   mirror(change, row, column);
-                 }
-               });
-}
-
-QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent) {
+QTabWidget* CreateTabWidget(WidgetHost& view, platform::TabControl& tab, QWidget* parent) {
   auto* widget = new QTabWidget(parent);
   for (const std::string& page : tab.pages) widget->addTab(new QWidget, ToQt(page));
   widget->setCurrentIndex(tab.current());
   QObject::connect(widget, &QTabWidget::currentChanged, widget, [&view, &tab](int page) {
     // A model write arrives here too and finds the page already current.
-    if (view.live() && page >= 0) tab.SetCurrent(page);
+    // Only the user's choice arrives here: model writes are blocked below.
+    if (view.live() && page >= 0) tab.Choose(page);
   });
   BindControl(view, tab, widget, [widget, &tab](Change change, int, int) {
+    const QSignalBlocker blocker(widget);
     if (change == Change::kCurrent) widget->setCurrentIndex(tab.current());
   });
   return widget;
 }
 
-QWidget* CreateControlWidget(WindowView& view, Control& control, QWidget* parent) {
+QWidget* CreateControlWidget(WidgetHost& view, Control& control, QWidget* parent) {
   switch (control.kind()) {
     case platform::ControlKind::kLabel:
       return CreateLabel(view, static_cast<platform::Label&>(control), parent);
@@ -262,12 +272,13 @@ QWidget* CreateControlWidget(WindowView& view, Control& control, QWidget* parent
       return CreateComboBox(view, static_cast<platform::ComboBox&>(control), parent);
     case platform::ControlKind::kPictureBox:
       return CreatePictureBox(view, static_cast<platform::PictureBox&>(control), parent);
-    case platform::ControlKind::kListView:
-      return CreateListWidget(view, static_cast<platform::ListView&>(control), parent);
     case platform::ControlKind::kGroupBox:
       return CreateGroupBox(view, static_cast<platform::GroupBox&>(control), parent);
+    case platform::ControlKind::kChart:
+      return CreateChartWidget(static_cast<platform::Chart&>(control), view, parent);
+    case platform::ControlKind::kListView:
     case platform::ControlKind::kTabControl:
-      return CreateTabWidget(view, static_cast<platform::TabControl&>(control), parent);
+      break;  // their own makers: CreateListWidget, CreateTabWidget
   }
   return nullptr;
 }

@@ -1,12 +1,18 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSystemTrayIcon>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <QTranslator>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/pump.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/tcp_socket.h"
@@ -122,13 +128,38 @@ class QtEventLoop : public EventLoop {
 
 struct Runtime::Impl {
   std::unique_ptr<QCoreApplication> app;
+  std::unique_ptr<QTranslator> qt_texts;
   std::unique_ptr<QtEventLoop> loop;
 };
 
 Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl>()) {
+  // Qt's own dispatcher instead of GLib's: GLib's wakes its loop with an
+  // eventfd write for every posted event and every socket notifier added or
+  // removed, several per request; Qt's wakes once until the loop has run.
+  // Set before the application exists, which is when the choice is made.
+  qputenv("QT_NO_GLIB", "1");
   if (gui) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster painter hands every fill taller than about 96 lines (a
+    // scroll bar's groove, a list's background) to the global thread pool
+    // in slices and waits for them: a repaint after a request woke up to a
+    // dozen threads, and threads idle for 30 s went and were cloned again.
+    // Nothing else of the program uses that pool. One thread that stays
+    // keeps the hand-over to a wake and a wait per fill.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Every text of the program is Chinese, so Qt's own (the message boxes'
+    // buttons, the edit boxes' menus) are too, whatever the desktop's
+    // language. Without the translations installed they stay English.
+    auto texts = std::make_unique<QTranslator>();
+    if (texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(texts.get());
+      impl_->qt_texts = std::move(texts);
+    }
+    // Asked each time: a desktop's notification area may come and go.
+    platform::SetTrayHostProbe([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
   } else {
     impl_->app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -137,8 +168,10 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
 }
 
 Runtime::~Runtime() {
+  platform::SetTrayHostProbe(nullptr);
   SetEventLoop(nullptr);
   impl_->loop.reset();
+  impl_->qt_texts.reset();
   impl_->app.reset();
 }
 

@@ -4,14 +4,14 @@
 // out every row again after each insert (about 25 ms per line at 400,000
 // lines, measured), a table view only shifts its row sections (about 1.5 ms),
 // and the log takes a line at the top after nearly every operation.
+#include "platform/qt/list_view.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
-
-#include "platform/qt/rendered_window.h"
 
 namespace platform::qt {
 
@@ -87,7 +87,7 @@ class ListModel : public QAbstractTableModel {
 
 class ListTable : public QTableView {
  public:
-  ListTable(WindowView& view, platform::ListView& list, QWidget* parent)
+  ListTable(WidgetHost& view, platform::ListView& list, QWidget* parent)
       : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
     setShowGrid(false);
@@ -255,7 +255,7 @@ class ListTable : public QTableView {
     if (copy) copy();
   }
 
-  WindowView& view_;
+  WidgetHost& view_;
   platform::ListView& list_;
   ListModel* model_;
   bool syncing_ = false;
@@ -265,7 +265,7 @@ class ListTable : public QTableView {
 
 }  // namespace
 
-QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent) {
+QWidget* CreateListWidget(WidgetHost& view, platform::ListView& list, QWidget* parent) {
   auto* widget = new ListTable(view, list, parent);
   ListModel* model = widget->list_model();
   view.AddDetachHook([model] { model->Detach(); });

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/qt/control_binding.h"
 #include "platform/qt/renderer.h"
 
 class QIcon;
+class QTimer;
 class QTabWidget;
 
 namespace platform::qt {
@@ -35,7 +37,7 @@ class TopLevelWidget : public QWidget {
   WindowView& view_;
 };
 
-class WindowView : public std::enable_shared_from_this<WindowView> {
+class WindowView : public WidgetHost, public std::enable_shared_from_this<WindowView> {
  public:
   explicit WindowView(platform::Window& model);
   ~WindowView();
@@ -46,9 +48,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   // reference, so a model that outlives its rendering notifies nobody).
   void Build();
 
-  // False once the model window has been destroyed: from then on nothing
-  // may reach the model, which its owner may already have deleted.
-  bool live() const { return !detached_; }
+  bool live() const override { return !detached_; }
   platform::Window& model() { return model_; }
 
   TopLevelWidget* top() const { return top_.data(); }
@@ -56,12 +56,8 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   QTabWidget* FirstTabWidget() const;
   QSystemTrayIcon* tray_icon() const { return tray_icon_.data(); }
 
-  // Installs `observer` on `control`, called only while this view exists
-  // and the model is live.
-  void Observe(platform::Control& control,
-               std::function<void(platform::Change, int row, int column)> observer);
-  // Runs when the model window is destroyed, before its widgets go.
-  void AddDetachHook(std::function<void()> hook);
+  void Observe(platform::Control& control, ChangeMirror observer) override;
+  void AddDetachHook(std::function<void()> hook) override;
 
   // From the top-level widget.
   void OnUserStateChange();
@@ -75,6 +71,7 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   void ApplyPosition();
   void Centre();
   void OnTrayChange();
+  void WatchTrayHost();
   void SyncPositionFromWidget();
   void Detach();
 
@@ -84,24 +81,18 @@ class WindowView : public std::enable_shared_from_this<WindowView> {
   std::map<const platform::TabControl*, QTabWidget*> tabs_;
   std::vector<std::function<void()>> detach_hooks_;
   QPointer<QSystemTrayIcon> tray_icon_;
+  // Polls the notification area while the icon is shown: Qt reports no
+  // change of it.
+  QPointer<QTimer> tray_host_watch_;
+  bool tray_host_seen_ = false;
   bool detached_ = false;
   bool shown_once_ = false;
   bool sync_posted_ = false;
   int seen_centre_count_ = 0;
+  int seen_notify_count_ = 0;
 };
 
-// Places the widget at the control's geometry, mirrors enabled and visible,
-// and hands every other change to `mirror`.
-void BindControl(WindowView& view, platform::Control& control, QWidget* widget,
-                 std::function<void(platform::Change, int row, int column)> mirror);
-
-// One widget per control kind; each binds both directions (control_widgets.cpp,
-// list_view.cpp).
-QWidget* CreateControlWidget(WindowView& view, platform::Control& control, QWidget* parent);
-QWidget* CreateListWidget(WindowView& view, platform::ListView& list, QWidget* parent);
-QTabWidget* CreateTabWidget(WindowView& view, platform::TabControl& tab, QWidget* parent);
-
-// The windows' and the tray's icon, drawn in code: a ladle in a disc.
+// The windows' and the tray's icon: the menu's SVG, by its theme name.
 QIcon AppIcon();
 
 }  // namespace platform::qt

@@ -1,0 +1,228 @@
+// Start-up at the floor: `ladlewise` (its practice world in a process of
+// its own) against a bare Qt Widgets window of the same size, started in
+// turn on a private X server: the time from exec to the first top-level
+// window mapped, and the resident size once the window is up. Medians of
+// interleaved runs, as ratios.
+//
+// The whole run lives in a network namespace of its own when it may make
+// one, so the practice world's fixed ports (the program's defaults) clash
+// with nobody else's.
+#include <fcntl.h>
+#include <net/if.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 21;
+constexpr double kTimeGoal = 1.15;
+constexpr double kRssGoal = 1.25;
+constexpr int kSettleMs = 700;  // after the map: the window's set-up done
+
+using Clock = std::chrono::steady_clock;
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+            const std::string& out_path) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+bool OwnNetwork() {
+  if (unshare(CLONE_NEWNET) != 0) return false;
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq ifr{};
+  std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
+  const bool up = ioctl(fd, SIOCGIFFLAGS, &ifr) == 0 && (ifr.ifr_flags |= IFF_UP) &&
+                  ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
+  close(fd);
+  return up;
+}
+
+double RssMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  }
+  return 0;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Run {
+  double map_ms = -1;
+  double rss_mb = 0;
+};
+
+// Starts `args` and waits for its first top-level window to be mapped.
+Run StartAndMap(xcb_connection_t* x, const std::vector<std::string>& args,
+                const std::vector<std::string>& env, const std::string& log) {
+  while (xcb_generic_event_t* e = xcb_poll_for_event(x)) free(e);  // the last run's
+  Run run;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(args, env, log);
+  if (pid <= 0) return run;
+  const int fd = xcb_get_file_descriptor(x);
+  while (Clock::now() - start < std::chrono::seconds(20) && run.map_ms < 0) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
+      if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+          !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect && run.map_ms < 0) {
+        run.map_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      }
+      free(e);
+    }
+    if (run.map_ms >= 0) break;
+    pollfd waiting{fd, POLLIN, 0};
+    poll(&waiting, 1, 50);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+  run.rss_mb = RssMb(pid);
+  Stop(pid);
+  return run;
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::filesystem::path build = self.parent_path().parent_path();
+  const std::string program = (build / "src/app/ladlewise").string();
+  const std::string sim = (build / "sim/ladlewise-sim").string();
+  const std::string reference = (self.parent_path() / "startup_reference").string();
+  const std::filesystem::path temp =
+      std::filesystem::temp_directory_path() / ("ladlewise-startup-" + std::to_string(getpid()));
+  std::filesystem::create_directories(temp / "home");
+  // A copy of the program in a folder of its own: its use.edb goes there.
+  std::filesystem::copy_file(program, temp / "ladlewise");
+
+  const bool own_network = OwnNetwork();
+  const std::string display = ":" + std::to_string(70 + getpid() % 200);
+  const pid_t xvfb = Spawn({"/usr/bin/Xvfb", display, "-nolisten", "tcp", "-screen", "0",
+                            "1024x768x24"},
+                           {}, (temp / "xvfb.log").string());
+  xcb_connection_t* x = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    x = xcb_connect(display.c_str(), nullptr);
+    if (!xcb_connection_has_error(x)) break;
+    xcb_disconnect(x);
+    x = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const pid_t world = Spawn({sim}, {}, (temp / "sim.log").string());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const bool world_up = ReadAll((temp / "sim.log").string()).find("web port") != std::string::npos;
+  if (x == nullptr || !world_up) {
+    std::printf("no X server (%s) or no practice world (%s): void\n", x ? "ok" : "Xvfb failed",
+                ReadAll((temp / "sim.log").string()).c_str());
+    Stop(world);
+    Stop(xvfb);
+    std::filesystem::remove_all(temp);
+    return 2;
+  }
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(x);
+
+  const std::vector<std::string> env = {
+      "DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + (temp / "home").string(),
+      "XDG_CONFIG_HOME=" + (temp / "home/.config").string(),
+      "XDG_DATA_HOME=" + (temp / "home/.local/share").string(),
+      "XDG_STATE_HOME=" + (temp / "home/.local/state").string(),
+      "XDG_CACHE_HOME=" + (temp / "home/.cache").string()};
+  std::vector<Run> ours, bare;
+  for (int i = 0; i < kRuns; ++i) {
+    // Alternate which goes first, so neither always follows the other.
+    for (int k = 0; k < 2; ++k) {
+      if ((i + k) % 2 == 0) {
+        ours.push_back(StartAndMap(x, {(temp / "ladlewise").string()}, env,
+                                   (temp / "ladlewise.log").string()));
+      } else {
+        bare.push_back(StartAndMap(x, {reference}, env, (temp / "reference.log").string()));
+      }
+    }
+  }
+  Stop(world);
+  xcb_disconnect(x);
+  Stop(xvfb);
+
+  std::vector<double> ours_ms, bare_ms, ours_mb, bare_mb;
+  for (const Run& r : ours) {
+    ours_ms.push_back(r.map_ms);
+    ours_mb.push_back(r.rss_mb);
+  }
+  for (const Run& r : bare) {
+    bare_ms.push_back(r.map_ms);
+    bare_mb.push_back(r.rss_mb);
+  }
+  const bool all_mapped =
+      std::none_of(ours.begin(), ours.end(), [](const Run& r) { return r.map_ms < 0; }) &&
+      std::none_of(bare.begin(), bare.end(), [](const Run& r) { return r.map_ms < 0; });
+  if (!all_mapped) {
+    std::printf("a window was never mapped: void\n%s\n",
+                ReadAll((temp / "ladlewise.log").string()).c_str());
+    std::filesystem::remove_all(temp);
+    return 2;
+  }
+  std::filesystem::remove_all(temp);
+  const double time_ratio = Median(ours_ms) / Median(bare_ms);
+  const double rss_ratio = Median(ours_mb) / Median(bare_mb);
+  std::printf("%d runs each%s: ladlewise %.1f ms, %.1f MB; bare window %.1f ms, %.1f MB\n", kRuns,
+              own_network ? "" : " (shared network: the practice world's ports may clash)",
+              Median(ours_ms), Median(ours_mb), Median(bare_ms), Median(bare_mb));
+  std::printf("rss at login window: ratio %.2f [goal <= %.2f]\n", rss_ratio, kRssGoal);
+  std::printf(
+      "start-up: ratio %.2f to a bare window of the same size (exec to mapped) [goal <= %.2f]\n",
+      time_ratio, kTimeGoal);
+  return time_ratio <= kTimeGoal && rss_ratio <= kRssGoal ? 0 : 1;
+}

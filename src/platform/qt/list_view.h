@@ -1,0 +1,13 @@
+// The widget of a report-view list (list_view.cpp).
+#pragma once
+
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/qt/control_binding.h"
+
+namespace platform::qt {
+
+QWidget* CreateListWidget(WidgetHost& host, platform::ListView& list, QWidget* parent);
+
+}  // namespace platform::qt
