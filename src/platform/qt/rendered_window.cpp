@@ -232,7 +232,7 @@ void WindowView::OnTrayChange() {
   tray_icon_->show();
   if (tray.notify_count() != seen_notify_count_) {
     seen_notify_count_ = tray.notify_count();
-    if (platform::TrayHostAvailable() && QSystemTrayIcon::supportsMessages()) {
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
       tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
                               QString::fromUtf8(tray.notice_text()));
     }
