@@ -76,11 +76,15 @@ int main() {
   std::string folder = (std::filesystem::temp_directory_path() / "ladlewise-stats-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) return 2;
   const int64_t now = platform::EpochSecondsNow();
+  // The account's folder, as the log keeps it once signed in.
+  shell::LogFile file(folder);
+  file.SetAccount("123456789");
+  std::filesystem::create_directories(file.AccountFolder());
   std::vector<std::string> paths;
   std::size_t bytes = 0;
   for (int d = 0; d < kDays; ++d) {
     const int64_t moment = now - static_cast<int64_t>(d) * 86400;
-    const std::string path = folder + "/" + shell::LogFile::FileName(moment);
+    const std::string path = file.AccountFolder() + "/" + shell::LogFile::FileName(moment);
     const std::string text = Day(moment - moment % 86400);
     std::ofstream(path, std::ios::binary) << text;
     paths.push_back(path);
@@ -90,7 +94,6 @@ int main() {
   shell::SessionState session;
   shell::MainWindow window;
   shell::OperationsLog log(window.超级列表框4);
-  shell::LogFile file(folder);
   log.KeepOnDisk(&file);
   stats::StatsPage page(shell::Context{session, window, log});
 

@@ -112,28 +112,20 @@ CheckContext World::MakeCheckContext() const {
   const int64_t now = clock_.EpochSeconds();
   const uint32_t player = player_qq();
   std::lock_guard lock(mutex_);
-<<<<<<< HEAD
-<<<<<<< HEAD
-  return CheckContext{signing_key_, player,      sessions_, now,    friends_,
-                      garbage_,     candidates_, staff_,    dishes_};
-=======
   CheckContext context;
   context.signing_key = signing_key_;
-  context.player_qq = player_qq_;
+  context.player_qq = player;
   context.now = now;
   context.friends = friends_;
   context.garbage = garbage_;
   context.candidates = candidates_;
   context.staff = staff_;
-  context.dishes = dishes_;
+  context.dishes = DishesLocked();
+  context.level = level_;
+  context.slot_portions = slot_portions_;
   SplitSessions(sessions_, session_lifetime_s_, now, context.sessions,
                 &context.expired_sessions);
   return context;
->>>>>>> h3-outage
-=======
-  return CheckContext{signing_key_, player_qq_, sessions_,      now,    friends_,      garbage_,
-                      candidates_,  staff_,     DishesLocked(), level_, slot_portions_};
->>>>>>> h2-infra
 }
 
 void World::AddFriend(uint32_t qq, uint8_t site) {

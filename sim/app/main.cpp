@@ -1,14 +1,9 @@
 // ladlewise-sim: the practice world as a server process.
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
-<<<<<<< HEAD
 //                 [--seed S] [--qq N] [--password P] [--second-qq N]
 //                 [--second-password P] [--version-text T]
-//                 [--scenario] [--until-stdin-closes]
-=======
-//                 [--seed S] [--qq N] [--password P] [--version-text T]
 //                 [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]
->>>>>>> h3-outage
 //
 // Prints "game port N" and then "web port N" once both listen, then serves
 // until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
@@ -35,14 +30,9 @@ namespace {
 void Usage(FILE* out) {
   std::fputs(
       "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
-<<<<<<< HEAD
       "                     [--seed S] [--qq N] [--password P] [--second-qq N]\n"
       "                     [--second-password P] [--version-text T]\n"
-      "                     [--scenario] [--until-stdin-closes]\n"
-=======
-      "                     [--seed S] [--qq N] [--password P] [--version-text T]\n"
       "                     [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]\n"
->>>>>>> h3-outage
       "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
       "  --web-port N          login service, social site and update endpoint on 127.0.0.1\n"
       "                        (default 80; 0 = any free port)\n"
@@ -118,7 +108,6 @@ int main(int argc, char** argv) {
         return 2;
       }
       world_options.player_qq = static_cast<uint32_t>(number);
-<<<<<<< HEAD
     } else if (arg == "--second-qq") {
       if (!ParseNumber(value(), 0xFFFFFFFFULL, number)) {
         std::fprintf(stderr, "ladlewise-sim: bad --second-qq\n");
@@ -127,14 +116,12 @@ int main(int argc, char** argv) {
       world_options.second_player_qq = static_cast<uint32_t>(number);
     } else if (arg == "--second-password") {
       login_options.second_password = value();
-=======
     } else if (arg == "--session-lifetime") {
       if (!ParseNumber(value(), 0x7FFFFFFFULL, number)) {
         std::fprintf(stderr, "ladlewise-sim: bad --session-lifetime\n");
         return 2;
       }
       world_options.session_lifetime_s = static_cast<int64_t>(number);
->>>>>>> h3-outage
     } else if (arg == "--until-stdin-closes") {
       until_stdin_closes = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -103,10 +103,6 @@ struct CheckContext {
   // recipe reply listed: a top-up, a purchase or a farm-crop request names
   // one of them.
   std::set<int64_t> dishes;
-<<<<<<< HEAD
-  // Issued pairs past the session lifetime: refused as a dead session.
-  std::set<std::pair<uint32_t, std::string>> expired_sessions;
-=======
   // The player's level as the last refresh showed it ("le"): a hire names
   // it, and it sets the portion limit a top-up fills a dish to. Unknown
   // before the first refresh.
@@ -114,7 +110,8 @@ struct CheckContext {
   // The portions in each dish slot (dish id -> portions), as the last
   // refresh showed them and the top-ups since have changed them.
   std::map<int64_t, int64_t> slot_portions;
->>>>>>> h2-infra
+  // Issued pairs past the session lifetime: refused as a dead session.
+  std::set<std::pair<uint32_t, std::string>> expired_sessions;
 };
 
 // The portion limit of a level: what a top-up fills a dish to.

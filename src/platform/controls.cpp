@@ -222,7 +222,6 @@ void TrayIcon::Show(std::string tip) {
   if (observer) observer(*this);
 }
 
-<<<<<<< HEAD
 namespace {
 std::function<bool()>& TrayHostProbe() {
   static std::function<bool()> probe;
@@ -236,13 +235,13 @@ std::function<bool()> SetTrayHostProbe(std::function<bool()> probe) {
   std::function<bool()> old = std::move(TrayHostProbe());
   TrayHostProbe() = std::move(probe);
   return old;
-=======
+}
+
 void TrayIcon::Notify(std::string title, std::string text) {
   notice_title_ = std::move(title);
   notice_text_ = std::move(text);
   ++notify_count_;
   if (observer) observer(*this);
->>>>>>> h3-outage
 }
 
 void TrayIcon::Remove() {

@@ -132,13 +132,10 @@ class RequestChannel {
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }
-<<<<<<< HEAD
   // Attempts in a row that got no reply (0 while it works).
   int failed_attempts() const { return failed_attempts_; }
-=======
   // Whether the channel's socket is open (see AsyncSocket::IsOpen).
   bool open() const { return socket_->IsOpen(); }
->>>>>>> h2-infra
 
  private:
   std::string& Flag() { return *binding_.flag; }

@@ -30,8 +30,9 @@ class OperationsLog {
   // Every line, inserted or recorded, once it is written. For readers that
   // follow the log (the 统计 page); it must not insert lines itself.
   std::function<void(const std::string&)> on_line;
-  // The folder of the daily files, or empty when none are kept.
-  std::string FileFolder() const { return file_ ? file_->folder() : std::string(); }
+  // The folder of the account's daily files, or empty when none are kept
+  // (no file, or no account signed in yet).
+  std::string FileFolder() const { return file_ ? file_->AccountFolder() : std::string(); }
 
   int LineCount() const { return list_.RowCount(); }
   // Line 0 is the newest.

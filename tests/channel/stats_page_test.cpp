@@ -46,6 +46,7 @@ class StatsPageTest : public testing::Test {
     friends_ = sim::InstallFriends(world_.replies(), friends);
     game_ = test_support::SignedInGame(world_);
     log_file_ = std::make_unique<shell::LogFile>(folder_.path());
+    log_file_->SetAccount(game_->session.我的求求);  // as the sign-in does
     game_->log.KeepOnDisk(log_file_.get());
     ops_ = std::make_unique<app::Operations>(*game_);
     app::BindMainWindow(*game_, *ops_);

@@ -23,6 +23,7 @@
 
 #include "app/application.h"
 #include "app/program.h"
+#include "friends/visit.h"
 #include "login/saved_accounts.h"
 #include "platform/controls.h"
 #include "platform/protect.h"
@@ -135,11 +136,19 @@ void RunInstance(const InstanceArgs& args) {
   EXPECT_TRUE(played);
 }
 
-std::vector<std::string> FileLines(const std::string& folder) {
+// The window's lines in a log folder's files; the file also holds a record
+// of each visit (which shows no line in the window), counted in `visits`.
+std::vector<std::string> FileLines(const std::string& folder, int* visits) {
   std::vector<std::string> lines;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::istringstream in(test_support::ReadFile(entry.path().string()));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(friends::kVisitRecord, 0) == 0) {
+        ++*visits;
+      } else {
+        lines.push_back(line);
+      }
+    }
   }
   return lines;
 }
@@ -220,7 +229,9 @@ TEST(TwoAccountsTest, SideBySideEachKeepsItsOwnLogAndBothSavesSurvive) {
     for (std::string line; std::getline(in, line);) window.push_back(line);
     // The friend lists, the whole scan and the patrols at least.
     EXPECT_GE(window.size(), 6u);
-    EXPECT_EQ(FileLines(logs + "/" + a.qq), window);
+    int visits = 0;
+    EXPECT_EQ(FileLines(logs + "/" + a.qq, &visits), window);
+    EXPECT_GT(visits, 0);
   }
 
   // Both saves are in the one use.edb.

@@ -30,6 +30,7 @@ class StatsScreen : public test_support::SessionScreenTest {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     StartSession();
     log_file_ = std::make_unique<shell::LogFile>(folder_.path());
+    log_file_->SetAccount(game_->session.我的求求);  // as the sign-in does
     game_->log.KeepOnDisk(log_file_.get());
     ASSERT_TRUE(ShowScreen());
   }

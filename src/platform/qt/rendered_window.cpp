@@ -230,7 +230,13 @@ void WindowView::OnTrayChange() {
   // Where the platform has no notification area (the offscreen platform)
   // Qt keeps the icon's state without showing anything.
   tray_icon_->show();
-<<<<<<< HEAD
+  if (tray.notify_count() != seen_notify_count_) {
+    seen_notify_count_ = tray.notify_count();
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+      tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
+                              QString::fromUtf8(tray.notice_text()));
+    }
+  }
   WatchTrayHost();
 }
 
@@ -250,15 +256,6 @@ void WindowView::WatchTrayHost() {
     });
   }
   if (!tray_host_watch_->isActive()) tray_host_watch_->start();
-=======
-  if (tray.notify_count() != seen_notify_count_) {
-    seen_notify_count_ = tray.notify_count();
-    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
-      tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
-                              QString::fromUtf8(tray.notice_text()));
-    }
-  }
->>>>>>> h3-outage
 }
 
 void WindowView::OnUserStateChange() {
