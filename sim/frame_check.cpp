@@ -266,6 +266,10 @@ FrameCheck CheckFrame(std::string_view frame, const CheckContext& context) {
     return fail("QQ " + std::to_string(r.qq) + " is not the player's QQ " +
                 std::to_string(context.player_qq));
   }
+  if (context.expired_sessions.count({r.qq, r.session_key})) {
+    return fail(std::string(kExpiredSession) + ": \"" + PrintableBytes(r.session_key) + "\" of QQ " +
+                std::to_string(r.qq));
+  }
   if (context.sessions.empty()) {
     return fail("session key \"" + PrintableBytes(r.session_key) +
                 "\" when no session was issued: nobody has signed in");

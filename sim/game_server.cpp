@@ -73,6 +73,17 @@ class GameServer::Impl {
   std::map<Connection*, std::weak_ptr<Connection>> live;
 };
 
+namespace {
+// The QQ number a frame's header carries (bytes 14..17, big-endian, as the
+// checker reads it); 0 for a frame too short to hold one.
+uint32_t HeaderQq(std::string_view frame) {
+  if (frame.size() < 18) return 0;
+  uint32_t qq = 0;
+  for (std::size_t i = 14; i < 18; ++i) qq = qq << 8 | static_cast<uint8_t>(frame[i]);
+  return qq;
+}
+}  // namespace
+
 class GameServer::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(Impl& impl, tcp::socket socket)
@@ -144,6 +155,12 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Process(const std::string& frame) {
+    // A frame of the second player is checked and answered as that
+    // player's; any other QQ number meets the player's and is refused.
+    std::optional<World::ActingPlayer> acting;
+    if (const uint32_t qq = HeaderQq(frame); qq != 0 && impl_.world.IsPlayer(qq)) {
+      acting.emplace(impl_.world, qq);
+    }
     FrameCheck check = CheckFrame(frame, impl_.world.MakeCheckContext());
     if (!check.ok()) {
       Violate(check.violation);  // no reply: the client's wait runs out

@@ -282,14 +282,18 @@ LoginService::Reply LoginService::ServeSignIn(std::string_view query, std::strin
   const std::string code = captcha->second;
   captchas_.erase(captcha);
   if (AsciiUpper(verifycode) != code) return refuse("验证码不正确");
-  if (!AllDigits(u) || std::stoull(u) != world_.player_qq()) return refuse("帐号不存在");
-  if (p != ExpectedDigest(options_.password, code)) return refuse("密码不正确");
+  const uint64_t qq = AllDigits(u) ? std::stoull(u) : 0;
+  const bool first = qq == world_.player_qq();
+  const bool second = !first && qq <= UINT32_MAX && qq == world_.second_player_qq() && qq != 0;
+  if (!first && !second) return refuse("帐号不存在");
+  const std::string& password = first ? options_.password : options_.second_password;
+  if (p != ExpectedDigest(password, code)) return refuse("密码不正确");
 
   // skeys look like the real ones: "@" and nine letters or digits.
   attempt.skey = "@" + RandomText(std::string_view(kKeyAlphabet), 9);
   attempt.accepted = true;
   issued_keys_.insert(attempt.skey);
-  world_.IssueSession(world_.player_qq(), attempt.skey);
+  world_.IssueSession(static_cast<uint32_t>(qq), attempt.skey);
   sign_ins_.push_back(attempt);
 
   Reply reply;

@@ -23,8 +23,8 @@
 // every reply plants extra Set-Cookie lines (a second, hostile host on
 // another loopback address, see Start); captcha replies are held back.
 //
-// The account is the World's player QQ number with a password of ASCII
-// characters (the service hashes its bytes).
+// The accounts are the World's player QQ number and its second player's,
+// each with a password of ASCII characters (the service hashes its bytes).
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,12 @@ class Server;
 namespace sim {
 
 inline constexpr char kPracticePassword[] = "practice";
+// The second practice account's (World::second_player_qq).
+inline constexpr char kSecondPracticePassword[] = "practice2";
 
 struct LoginServiceOptions {
   std::string password = kPracticePassword;  // of the World's player QQ
+  std::string second_password = kSecondPracticePassword;  // of its second player
   std::string version_text = "5";            // the body of /ver5.txt
   // The landing page answers 302 to "http://" + host() + "/home.php",
   // which serves what the landing page would.

@@ -24,7 +24,6 @@ constexpr Names kGarbageX = Names::kGarbageX;
 constexpr Names kGarbageY = Names::kGarbageY;
 constexpr Names kCandidate = Names::kCandidate;
 constexpr Names kStaff = Names::kStaff;
-constexpr Names kCandidateOrStaff = Names::kCandidateOrStaff;
 constexpr Range kText = kAnyWhole;  // filler: the key is a text
 
 // clang-format off
@@ -40,7 +39,7 @@ constexpr BodyKey kVisit[] = {{"cid", N, "1"},
                               {"qq",  S, nullptr, kText, kFriend}};
 constexpr BodyKey kAddIngredients[] = {{"uin", S, nullptr, kText, kPlayer},
                                        {"nf",  N, "0"},
-                                       {"n",   N, nullptr, kCount},
+                                       {"n",   N, nullptr, kCount, Names::kTopUp},
                                        {"id",  N, "1"},
                                        {"did", N, nullptr, kDish, Names::kDish},
                                        {"pos", N, "0"}};
@@ -62,16 +61,16 @@ constexpr BodyKey kRecipes[] = {{"num",   N, "100"},
                                 {"id",    N, "1"},
                                 {"uin",   S, nullptr, kText, kPlayer}};
 constexpr BodyKey kHire[] = {{"id",   N, "1"},
-                             {"le",   N, nullptr, kLevel},
+                             {"le",   N, nullptr, kLevel, Names::kLevel},
                              {"num",  N, "1"},
                              {"buin", S, ""},
                              {"fuin", S, nullptr, kText, kCandidate}};
 constexpr BodyKey kDismiss[] = {{"fuin", S, nullptr, kText, kStaff},
                                 {"uin",  S, nullptr, kText, kPlayer}};
-// The arrangement follows a hire at once, so it may name the candidate
-// just hired as well as a member of staff.
+// The arrangement names a member of staff: the candidate a hire has just
+// taken on is one at once; a candidate never hired is not.
 constexpr BodyKey kArrange[] = {{"uin",  S, nullptr, kText, kPlayer},
-                                {"fuin", S, nullptr, kText, kCandidateOrStaff},
+                                {"fuin", S, nullptr, kText, kStaff},
                                 {"job",  N, nullptr, kJob}};
 constexpr BodyKey kReplenish[] = {{"fuin", S, nullptr, kText, kStaff},
                                   {"uin",  S, nullptr, kText, kPlayer},

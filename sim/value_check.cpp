@@ -28,6 +28,7 @@ class ValueCheck {
   std::string Run() {
     for (size_t i = 0; i < info_.keys.size(); ++i) {
       if (info_.keys[i].names == Names::kGarbage) garbage_id_ = &request_.fields[i].text;
+      if (info_.keys[i].names == Names::kDish) dish_ = PlainWhole(request_.fields[i].text);
     }
     for (size_t i = 0; i < info_.keys.size(); ++i) {
       const BodyKey& key = info_.keys[i];
@@ -36,7 +37,7 @@ class ValueCheck {
                                                       : Text(key, request_.fields[i].text);
       if (!why.empty()) return why;
     }
-    return "";
+    return TopUp();
   }
 
  private:
@@ -51,6 +52,11 @@ class ValueCheck {
     if (key.names == Names::kDish && !context_.dishes.count(*value)) {
       return name + " is " + text + ", a dish neither on sale nor among the recipes shown";
     }
+    if (key.names == Names::kLevel && context_.level && *value != *context_.level) {
+      return name + " is " + text + ", but the player is at level " +
+             std::to_string(*context_.level);
+    }
+    if (key.names == Names::kTopUp) top_up_ = {name, text, *value};
     if (key.names == Names::kGarbageX || key.names == Names::kGarbageY) {
       const GarbageItem* item = Garbage();
       if (item == nullptr) return "";  // the id's own check has spoken
@@ -72,13 +78,12 @@ class ValueCheck {
       return name + " " + Quoted(text) + " is no garbage the world knows";
     }
     // The client keeps the player's QQ number as the login box held it,
-    // blanks at either end included, and sends it so; the number itself is
-    // what counts.
+    // blanks at either end included, and sends it so wherever it names the
+    // player (a "uin", or the "fuin" of a cleaning at home); the number
+    // itself is what counts, in every QQ field alike.
     std::string_view number = text;
-    if (key.names == Names::kPlayer) {
-      while (number.starts_with(' ')) number.remove_prefix(1);
-      while (number.ends_with(' ')) number.remove_suffix(1);
-    }
+    while (number.starts_with(' ')) number.remove_prefix(1);
+    while (number.ends_with(' ')) number.remove_suffix(1);
     const auto qq = QqNumber(number);
     if (!qq) return name + " is " + Quoted(text) + ", not a QQ number";
     const std::string who = name + " " + std::string(number);
@@ -98,14 +103,24 @@ class ValueCheck {
       case Names::kStaff:
         if (!context_.staff.count(*qq)) return who + " is not on the player's staff";
         return "";
-      case Names::kCandidateOrStaff:
-        if (!context_.candidates.count(*qq) && !context_.staff.count(*qq)) {
-          return who + " is neither in the talent market nor on the player's staff";
-        }
-        return "";
       default:
         return "";
     }
+  }
+
+  // The game fills a top-up's dish to the limit of the player's level: a
+  // count reckoned from other figures (a stale slot, another level) is not
+  // what it would take. Looked at once the dish itself has passed.
+  std::string TopUp() const {
+    if (!top_up_ || !context_.level || !dish_) return "";
+    const int64_t limit = PortionLimit(*context_.level);
+    const auto slot = context_.slot_portions.find(*dish_);
+    const int64_t in_slot = slot == context_.slot_portions.end() ? 0 : slot->second;
+    if (top_up_->value == limit - in_slot) return "";
+    return top_up_->name + " is " + top_up_->text + ", but dish " + std::to_string(*dish_) +
+           " takes " + std::to_string(limit - in_slot) + " to the limit " + std::to_string(limit) +
+           " of level " + std::to_string(*context_.level) + " (" + std::to_string(in_slot) +
+           " in its slot)";
   }
 
   // A friend's restaurant is addressed on the site the friend is on.
@@ -159,6 +174,13 @@ class ValueCheck {
   const Request& request_;
   const CheckContext& context_;
   const std::string* garbage_id_ = nullptr;
+  std::optional<int64_t> dish_;  // the dish a top-up names
+  struct Count {
+    std::string name;
+    std::string text;
+    int64_t value;
+  };
+  std::optional<Count> top_up_;  // a top-up's count, checked last
   std::optional<uint32_t> owner_;
 };
 

@@ -49,6 +49,7 @@ std::string TopUp(PlayerRestaurant& restaurant, const Request& request, World& w
   const std::optional<int64_t> n = BodyNumber(request.Value("n"));
   const std::optional<int64_t> did = BodyNumber(request.Value("did"));
   std::string reply = kRefused;
+  int64_t filled = 0;
   restaurant.Update(
       [&](RestaurantState& s) {
         if (!n || !did || *n <= 0 || *n > 1'000'000) return;
@@ -59,9 +60,13 @@ std::string TopUp(PlayerRestaurant& restaurant, const Request& request, World& w
         slot->portions += *n;
         s.ingredients += *n;
         s.coin -= cost;
+        filled = slot->portions;
         reply = CoinReply(cost);
       },
       world.seed());
+  // The slot is full now: another top-up of it before a refresh has shown
+  // it emptying again is refused.
+  if (reply != kRefused) world.SetSlotPortions(*did, filled);
   return reply;
 }
 

@@ -139,6 +139,24 @@ std::string MemberText(const Members& members, std::string_view key) {
   return "";
 }
 
+// A member holding a whole number (or the text of one); nullopt when it is
+// missing or anything else.
+std::optional<int64_t> MemberWhole(const Members& members, std::string_view key) {
+  for (const auto& [name, json] : members) {
+    if (name != key) continue;
+    json_object* value = json_tokener_parse(json.c_str());
+    std::optional<int64_t> number;
+    if (value != nullptr && json_object_is_type(value, json_type_int)) {
+      number = json_object_get_int64(value);
+    } else if (value != nullptr && json_object_is_type(value, json_type_string)) {
+      number = PlainWhole(json_object_get_string(value));
+    }
+    json_object_put(value);
+    return number;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> pieces;
   while (!text.empty()) {
@@ -169,14 +187,21 @@ void Publish(World& world, const Members& members) {
   }
   world.SetStaff(std::move(staff));
   world.SetGarbage(world.player_qq(), std::move(garbage));
-  // The dish slots: ids at the even places of "td" up to its first TAB.
+  // The dish slots: ids at the even places of "td" up to its first TAB,
+  // each followed by its portions.
   std::set<int64_t> dishes;
+  std::map<int64_t, int64_t> portions;
   const std::string td = MemberText(members, "td");
   const std::vector<std::string> slots = Split(td.substr(0, td.find('\t')), ',');
   for (std::size_t i = 0; i < slots.size(); i += 2) {
-    if (const auto id = PlainWhole(slots[i]); id && *id > 0) dishes.insert(*id);
+    const auto id = PlainWhole(slots[i]);
+    if (!id || *id <= 0) continue;
+    dishes.insert(*id);
+    const auto left = i + 1 < slots.size() ? PlainWhole(slots[i + 1]) : std::nullopt;
+    portions[*id] = left.value_or(0);
   }
-  world.AddDishes(dishes);
+  world.ShowDishesOnSale(std::move(dishes));
+  world.ShowRestaurant(MemberWhole(members, "le"), std::move(portions));
 }
 
 }  // namespace
@@ -238,8 +263,8 @@ std::string PlayerRestaurant::RecipeReply(World& world) {
     recipes.insert(state.recipes.begin(), state.recipes.end());
   }
   // The recipes listed may be topped up in an empty slot, bought and asked
-  // for their farm crops.
-  world.AddDishes(recipes);
+  // for their farm crops, until the next recipe reply lists others.
+  world.ShowRecipes(std::move(recipes));
   return reply;
 }
 
@@ -263,17 +288,21 @@ std::shared_ptr<PlayerRestaurant> InstallRestaurant(ReplyTable& table,
     return restaurant->CleanCounted(world) ? kCleanedReply : kNotCleanedReply;
   });
   ReplyFunction elsewhere = table.Default(RequestKind::k公共扫垃圾);
-  table.SetDefault(
-      RequestKind::k公共扫垃圾,
-      [restaurant, elsewhere](const Request& request, World& world) -> std::string {
-        if (request.site == 2 && request.Value("fuin") == std::to_string(world.player_qq())) {
-          return restaurant->CleanPlaced(world, request.Value("ruin"), request.Value("x"),
-                                         request.Value("y"))
-                     ? kCleanedReply
-                     : kNotCleanedReply;
-        }
-        return elsewhere ? elsewhere(request, world) : std::string(kNotCleanedReply);
-      });
+  table.SetDefault(RequestKind::k公共扫垃圾,
+                   [restaurant, elsewhere](const Request& request, World& world) -> std::string {
+                     // Blanks around the player's QQ number name the player all the same.
+                     const std::string fuin = request.Value("fuin");
+                     std::string_view owner = fuin;
+                     while (owner.starts_with(' ')) owner.remove_prefix(1);
+                     while (owner.ends_with(' ')) owner.remove_suffix(1);
+                     if (request.site == 2 && owner == std::to_string(world.player_qq())) {
+                       return restaurant->CleanPlaced(world, request.Value("ruin"),
+                                                      request.Value("x"), request.Value("y"))
+                                  ? kCleanedReply
+                                  : kNotCleanedReply;
+                     }
+                     return elsewhere ? elsewhere(request, world) : std::string(kNotCleanedReply);
+                   });
   table.SetDefault(RequestKind::k刷自己, [restaurant](const Request&, World& world) {
     return restaurant->RefreshReply(world);
   });

@@ -127,6 +127,13 @@ std::string Dismiss(PlayerRestaurant& restaurant, const Request& request, World&
         reply = R"({"r":1})";
       },
       world.seed());
+  if (reply != kRefused) {
+    // Gone from the staff: a second dismissal, an arrangement or a
+    // replenishment of the member is refused until a hire brings them back.
+    std::set<uint32_t> staff = world.staff();
+    if (const auto qq = Qq(request.Value("fuin"))) staff.erase(*qq);
+    world.SetStaff(std::move(staff));
+  }
   return reply;
 }
 

@@ -1,8 +1,9 @@
 // ladlewise-sim: the practice world as a server process.
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]
-//                 [--seed S] [--qq N] [--password P] [--version-text T]
-//                 [--scenario] [--until-stdin-closes]
+//                 [--seed S] [--qq N] [--password P] [--second-qq N]
+//                 [--second-password P] [--version-text T]
+//                 [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]
 //
 // Prints "game port N" and then "web port N" once both listen, then serves
 // until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
@@ -29,8 +30,9 @@ namespace {
 void Usage(FILE* out) {
   std::fputs(
       "usage: ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]\n"
-      "                     [--seed S] [--qq N] [--password P] [--version-text T]\n"
-      "                     [--scenario] [--until-stdin-closes]\n"
+      "                     [--seed S] [--qq N] [--password P] [--second-qq N]\n"
+      "                     [--second-password P] [--version-text T]\n"
+      "                     [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]\n"
       "  --game-port N         game server port on 127.0.0.1 (default 443; 0 = any free port)\n"
       "  --web-port N          login service, social site and update endpoint on 127.0.0.1\n"
       "                        (default 80; 0 = any free port)\n"
@@ -38,7 +40,12 @@ void Usage(FILE* out) {
       "  --seed S              seed of the world (default 1)\n"
       "  --qq N                the practice account's QQ number (default 123456789)\n"
       "  --password P          the player's password at the login service (default practice)\n"
+      "  --second-qq N         the second practice account's QQ number, 0 for none\n"
+      "                        (default 987654321)\n"
+      "  --second-password P   the second account's password (default practice2)\n"
       "  --version-text T      the body of /ver5.txt (default 5)\n"
+      "  --session-lifetime S  seconds a session key lives after its sign-in; frames with a\n"
+      "                        key past it get no reply (default 0: for ever)\n"
       "  --scenario            a world in which one round of the game touches every request\n"
       "  --until-stdin-closes  also stop when stdin reaches end of file\n",
       out);
@@ -101,6 +108,20 @@ int main(int argc, char** argv) {
         return 2;
       }
       world_options.player_qq = static_cast<uint32_t>(number);
+    } else if (arg == "--second-qq") {
+      if (!ParseNumber(value(), 0xFFFFFFFFULL, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --second-qq\n");
+        return 2;
+      }
+      world_options.second_player_qq = static_cast<uint32_t>(number);
+    } else if (arg == "--second-password") {
+      login_options.second_password = value();
+    } else if (arg == "--session-lifetime") {
+      if (!ParseNumber(value(), 0x7FFFFFFFULL, number)) {
+        std::fprintf(stderr, "ladlewise-sim: bad --session-lifetime\n");
+        return 2;
+      }
+      world_options.session_lifetime_s = static_cast<int64_t>(number);
     } else if (arg == "--until-stdin-closes") {
       until_stdin_closes = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -152,8 +173,8 @@ int main(int argc, char** argv) {
   sigwait(&stop_signals, &signal_number);
   world->Stop();
   const sim::RequestLog& log = world->log();
-  std::fprintf(stderr, "ladlewise-sim: %zu requests, %zu violations\n", log.RequestCount(),
-               log.ViolationCount());
+  std::fprintf(stderr, "ladlewise-sim: %zu requests, %zu violations, %d logouts\n",
+               log.RequestCount(), log.ViolationCount(), world->login().logout_requests());
   for (const sim::Violation& v : log.Violations()) {
     std::fprintf(stderr, "ladlewise-sim: violation: %s\n", v.reason.c_str());
   }

@@ -99,13 +99,28 @@ struct CheckContext {
   std::vector<GarbageItem> garbage;
   std::set<uint32_t> candidates;  // the talent market
   std::set<uint32_t> staff;       // the player's restaurant's staff ("epl")
-  // Dishes the player's refreshes showed on sale ("td") and the recipes the
-  // recipe replies listed: a top-up, a purchase or a farm-crop request
-  // names one of them.
+  // Dishes the last refresh showed on sale ("td") and the recipes the last
+  // recipe reply listed: a top-up, a purchase or a farm-crop request names
+  // one of them.
   std::set<int64_t> dishes;
+  // The player's level as the last refresh showed it ("le"): a hire names
+  // it, and it sets the portion limit a top-up fills a dish to. Unknown
+  // before the first refresh.
+  std::optional<int64_t> level;
+  // The portions in each dish slot (dish id -> portions), as the last
+  // refresh showed them and the top-ups since have changed them.
+  std::map<int64_t, int64_t> slot_portions;
+  // Issued pairs past the session lifetime: refused as a dead session.
+  std::set<std::pair<uint32_t, std::string>> expired_sessions;
 };
 
+// The portion limit of a level: what a top-up fills a dish to.
+inline int64_t PortionLimit(int64_t level) { return (level - 1) * 100 + 1000; }
+
 inline constexpr int64_t kTimestampSlack = 120;
+// The start of the refusal reason of a frame whose session key has lived
+// past the world's session lifetime.
+inline constexpr char kExpiredSession[] = "session expired";
 
 struct FrameCheck {
   std::optional<Request> request;  // set when every check passed

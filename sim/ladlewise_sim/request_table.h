@@ -45,8 +45,9 @@ enum class Names : uint8_t {
   kGarbageY,
   kCandidate,  // a candidate of the talent market
   kStaff,      // a member of the player's staff
-  kCandidateOrStaff,
-  kDish,  // a dish the world has shown: on sale in a slot or a recipe owned
+  kDish,       // a dish the world has shown: on sale in a slot or a recipe owned
+  kLevel,      // the player's level
+  kTopUp,      // the portions that fill the request's dish to the level's limit
 };
 
 // The whole numbers a number key accepts, bounds included. Every number of

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -22,13 +23,23 @@ namespace sim {
 
 inline constexpr char kDefaultSigningKey[] = "ladlewise-practice-signing-key-1";
 inline constexpr uint32_t kDefaultPlayerQq = 123456789;
+// The second practice account, for two instances side by side. It runs the
+// same restaurant with the same friends; each frame and each reply is the
+// acting player's (see World::ActingPlayer).
+inline constexpr uint32_t kSecondPlayerQq = 987654321;
 
 struct WorldOptions {
   // The player: the practice account's QQ number, which every frame and
   // every body key that names the player must carry.
   uint32_t player_qq = kDefaultPlayerQq;
+  // The second player; 0: none.
+  uint32_t second_player_qq = kSecondPlayerQq;
   std::string signing_key = kDefaultSigningKey;
   uint64_t seed = 1;
+  // Seconds of the world's clock a session key lives after its sign-in;
+  // 0: for ever. A frame with a key past it gets no reply, as the game's
+  // server answers a dead session.
+  int64_t session_lifetime_s = 0;
 };
 
 class World {
@@ -37,8 +48,26 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // The player: while a frame of the second player is checked and answered
+  // (on that thread, see ActingPlayer), the second player.
   uint32_t player_qq() const;
   void SetPlayerQq(uint32_t qq);
+  uint32_t second_player_qq() const;
+  bool IsPlayer(uint32_t qq) const;
+
+  // For its lifetime, on this thread, `qq` (one of the players) is the
+  // player of this world: the checks and the replies of its frame read it.
+  class ActingPlayer {
+   public:
+    ActingPlayer(const World& world, uint32_t qq);
+    ~ActingPlayer();
+    ActingPlayer(const ActingPlayer&) = delete;
+    ActingPlayer& operator=(const ActingPlayer&) = delete;
+
+   private:
+    const World* previous_world_;
+    uint32_t previous_qq_;
+  };
   std::string signing_key() const;
   void SetSigningKey(std::string key);
 
@@ -47,7 +76,10 @@ class World {
   // issued, none is.
   void IssueSession(uint32_t qq, std::string key);
   void RevokeSessions();
+  // The issued pairs still alive by the world's clock.
   std::set<std::pair<uint32_t, std::string>> sessions() const;
+  void SetSessionLifetime(int64_t seconds);  // see WorldOptions
+  int64_t session_lifetime() const;
 
   // What the frame checker needs, as one consistent snapshot: the player,
   // the sessions, the clock's reading and the containers below.
@@ -75,11 +107,20 @@ class World {
   void SetStaff(std::set<uint32_t> qqs);
   std::set<uint32_t> staff() const;
 
-  // Dishes shown on sale or listed as recipes, which a top-up, a purchase
-  // or a farm-crop request may name. Only ever added to: a dish a refresh
-  // once showed may still be in the client's figures.
+  // Dishes shown on sale by the last refresh and listed by the last recipe
+  // reply, which a top-up, a purchase or a farm-crop request may name: a
+  // dish no longer shown is no longer known. AddDishes makes dishes known
+  // for good (for a test without a restaurant); dishes() is all of them.
+  void ShowDishesOnSale(std::set<int64_t> ids);
+  void ShowRecipes(std::set<int64_t> ids);
   void AddDishes(const std::set<int64_t>& ids);
   std::set<int64_t> dishes() const;
+  // What the last refresh showed of the player's level and dish slots
+  // (dish id -> portions); a top-up that the world carries out changes its
+  // slot. A top-up must fill its dish to the level's limit exactly, and a
+  // hire names the level.
+  void ShowRestaurant(std::optional<int64_t> level, std::map<int64_t, int64_t> slot_portions);
+  void SetSlotPortions(int64_t dish, int64_t portions);
   // Placed garbage in the player's and the friends' restaurants, which a
   // public cleaning names by id, owner and position. SetGarbage replaces
   // everything that lies in `owner`'s restaurant.
@@ -103,17 +144,26 @@ class World {
   static int64_t GameNow() { return GameClock::SystemEpochSeconds(); }
 
  private:
+  std::set<int64_t> DishesLocked() const;
+
   mutable std::mutex mutex_;
   uint32_t player_qq_;
+  uint32_t second_player_qq_;
   std::string signing_key_;
-  std::set<std::pair<uint32_t, std::string>> sessions_;
+  // Issued pairs and the world's moment of each issue.
+  std::map<std::pair<uint32_t, std::string>, int64_t> sessions_;
+  int64_t session_lifetime_s_;
   uint64_t seed_;
   std::mt19937_64 random_;
   GameClock clock_;  // locks by itself
   std::map<uint32_t, uint8_t> friends_;
   std::set<uint32_t> candidates_;
   std::set<uint32_t> staff_;
-  std::set<int64_t> dishes_;
+  std::set<int64_t> dishes_on_sale_;
+  std::set<int64_t> recipes_shown_;
+  std::set<int64_t> dishes_added_;
+  std::optional<int64_t> level_;
+  std::map<int64_t, int64_t> slot_portions_;
   std::vector<GarbageItem> garbage_;
 };
 

@@ -76,6 +76,8 @@ login::HandOver Application::MakeHandOver() {
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
     game_->session.我的求求 = qq;
+    // From here on the log's lines go into this account's own files.
+    if (log_file_) log_file_->SetAccount(qq);
   };
   h.refresh_recipes = [this] { operations_->recipes.Refresh(); };
   h.refresh_own_restaurant = [this] { operations_->own_refresh.Start(); };
@@ -97,7 +99,13 @@ void Application::CreateMainWindow() {
   game.session.server_host = settings_.server_host;
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
-  shell::BindTray(game.window, game.session);
+  shell::BindTray(game.window, game.session, &game.connection);
+  sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
+                                                 hooks_.window_created);
+  // Only a session that was signed in can have died.
+  game.connection.on_long_outage = [this](int64_t failing_ms) {
+    if (login_window_->destroyed()) sign_in_again_->Ask(failing_ms);
+  };
   game.window.on_destroy = [this, &game] {
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still
@@ -107,6 +115,7 @@ void Application::CreateMainWindow() {
     game.window.时钟2.SetPeriod(0);
     game.channels.EndAll();
     operations_->End();
+    sign_in_again_->End();
     if (hooks_.log_out) hooks_.log_out();
   };
   game.window.on_destroyed = [this] { WindowGone(); };

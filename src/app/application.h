@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/operations.h"
+#include "app/sign_in_again.h"
 #include "login/login_flow.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
@@ -59,6 +60,8 @@ class Application {
   login::SavedAccounts& saved_accounts() { return *accounts_; }
   Game& game() { return *game_; }
   Operations& operations() { return *operations_; }
+  // The new sign-in after a dead session (exists with the main window).
+  SignInAgain& sign_in_again() { return *sign_in_again_; }
   bool has_game() const { return game_ != nullptr; }
 
   // True once every window has been destroyed; the message loop is asked to
@@ -85,6 +88,7 @@ class Application {
   std::unique_ptr<shell::LogFile> log_file_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Operations> operations_;
+  std::unique_ptr<SignInAgain> sign_in_again_;
   bool finished_ = false;
   bool cleaned_up_ = false;
 };

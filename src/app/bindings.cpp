@@ -36,6 +36,11 @@ void BindMainWindow(Game& game, Operations& ops) {
   w.按钮7.on_click = [&ops] { ops.eating.Start(); };     // eat at the visited friend's
   w.按钮4.on_click = [&ops] { ops.cleaning.Public(); };  // public cleaning
 
+  // Page "统计": read anew whenever it is chosen.
+  w.选择夹1.on_choose = [&ops, &w] {
+    if (w.选择夹1.current() == stats::kPage) ops.stats.Open();
+  };
+
   // The automatic mode's timers.
   w.时钟1.on_tick = [&ops] { ops.auto_run.Patrol(); };  // patrol
   w.时钟2.on_tick = [&ops] { ops.auto_run.Scan(); };    // friend scan

@@ -8,16 +8,17 @@ using protocol::ChannelId;
 using protocol::Traits;
 
 BuyChannels::BuyChannels(shell::SessionState& s, const shell::Settings& settings,
-                         shell::OperationsLog& log, restaurant::BuyIngredientsWindow& w)
+                         shell::OperationsLog& log, restaurant::BuyIngredientsWindow& w,
+                         protocol::ChannelObserver* watch)
     : 购买食材(Traits(ChannelId::购买食材),
                [&] {
-                 protocol::ChannelBinding b = CommonBinding(s, settings, log);
+                 protocol::ChannelBinding b = CommonBinding(s, settings, log, watch);
                  b.flag = &s.购买食材超时;
                  b.button = &w.购买;
                  return b;
                }()),
       农场作物(Traits(ChannelId::农场作物), [&] {
-        protocol::ChannelBinding b = CommonBinding(s, settings, log);
+        protocol::ChannelBinding b = CommonBinding(s, settings, log, watch);
         b.flag = &s.农场作物超时;
         b.button = &w.农场作物1;
         return b;
@@ -30,7 +31,7 @@ void BuyChannels::EndAll() {
 
 struct BuyWindowHost::Open_ {
   Open_(Game& game)
-      : channels(game.session, game.settings, game.log, window),
+      : channels(game.session, game.settings, game.log, window, &game.watch),
         operation(channels.农场作物, channels.购买食材, game.context(), window) {}
   restaurant::BuyIngredientsWindow window;
   BuyChannels channels;

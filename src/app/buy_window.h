@@ -17,7 +17,8 @@ namespace app {
 // buttons, the game server and the signed-in identity.
 struct BuyChannels {
   BuyChannels(shell::SessionState& session, const shell::Settings& settings,
-              shell::OperationsLog& log, restaurant::BuyIngredientsWindow& window);
+              shell::OperationsLog& log, restaurant::BuyIngredientsWindow& window,
+              protocol::ChannelObserver* watch);
   protocol::RequestChannel 购买食材;
   protocol::RequestChannel 农场作物;
   // Ends both (see RequestChannel::End): a start still waiting or retrying

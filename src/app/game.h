@@ -23,8 +23,11 @@ struct Game {
   shell::SessionState session;
   shell::MainWindow window;
   shell::OperationsLog log{window.超级列表框4};
+  // How the requests fare, in the log, the title and the tray.
+  shell::ConnectionStatus connection{window, session, log};
+  ChannelWatch watch{connection};
   // Needs the event loop (sockets) and the window (buttons, lists).
-  MainChannels channels{session, settings, window, log};
+  MainChannels channels{session, settings, window, log, &watch};
 };
 
 }  // namespace app

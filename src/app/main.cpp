@@ -1,11 +1,19 @@
 // The program: the Qt runtime, the GUI backend, and the application.
+//
+// SIGINT and SIGTERM close the program's windows as their close boxes
+// would, so the program ends the ordinary way (logout request included).
 #include "app/program.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/runtime.h"
+#include "platform/qt/stop_signals.h"
 #include "shell/settings.h"
 
 int main(int argc, char** argv) {
+  // Before the runtime: no thread may start with the signals unblocked.
+  platform::qt::StopSignals stop_signals;
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   platform::qt::IdentifyToDesktop("ladlewise", LADLEWISE_DESKTOP_ID);
-  return app::RunProgram(runtime, shell::Settings::Defaults());
+  app::ProgramOptions options;
+  options.stop_signals = &stop_signals;
+  return app::RunProgram(runtime, shell::Settings::Defaults(), {}, options);
 }

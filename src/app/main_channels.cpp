@@ -6,9 +6,19 @@ using protocol::ChannelBinding;
 using protocol::ChannelId;
 using protocol::Traits;
 
+void ChannelWatch::OnAttempt(const protocol::AttemptReport& report) {
+  const auto failing_ms = static_cast<int64_t>(report.failing_ms);
+  if (report.failed) {
+    status_.AttemptFailed(report.channel.name(), report.failed_attempts, failing_ms);
+  } else {
+    status_.Recovered(report.channel.name(), failing_ms);
+  }
+}
+
 ChannelBinding CommonBinding(shell::SessionState& session, const shell::Settings& settings,
-                             shell::OperationsLog& log) {
+                             shell::OperationsLog& log, protocol::ChannelObserver* watch) {
   ChannelBinding b;
+  b.observer = watch;
   b.report_refused = [&log](const char* channel, const std::string& reason) {
     log.InsertStamped(std::string("请求未发送（") + channel + "）：" + reason);
   };
@@ -42,22 +52,23 @@ ChannelBinding Bind(ChannelBinding common, Own own) {
 
 // clang-format off
 MainChannels::MainChannels(shell::SessionState& s, const shell::Settings& settings,
-                           shell::MainWindow& w, shell::OperationsLog& log)
-    : 刷自己(Traits(ChannelId::刷自己), Bind(CommonBinding(s, settings, log), {.flag = &s.刷自己超时, .buffer = &s.refresh_reply, .button = &w.按钮2})),
-      读好友(Traits(ChannelId::读好友), Bind(CommonBinding(s, settings, log), {.flag = &s.连接超时, .buffer = &s.visit_reply})),
-      刷好友1(Traits(ChannelId::刷好友1), Bind(CommonBinding(s, settings, log), {.flag = &s.刷列表超时, .buffer = &s.pengyou_list_reply, .button = &w.按钮3})),
-      刷好友2(Traits(ChannelId::刷好友2), Bind(CommonBinding(s, settings, log), {.flag = &s.刷列表超时2, .buffer = &s.qzone_list_reply, .button = &w.按钮9})),
-      菜谱(Traits(ChannelId::菜谱), Bind(CommonBinding(s, settings, log), {.flag = &s.菜谱超时, .button = &w.按钮12})),
-      好友市场(Traits(ChannelId::好友市场), Bind(CommonBinding(s, settings, log), {.flag = &s.市场超时, .button = &w.按钮10})),
-      雇佣好友(Traits(ChannelId::雇佣好友), Bind(CommonBinding(s, settings, log), {.flag = &s.雇用好友超时, .selection = &w.超级列表框5})),
-      安排工作(Traits(ChannelId::安排工作), Bind(CommonBinding(s, settings, log), {.flag = &s.安排工作超时, .selection = &w.超级列表框5})),
-      补充(Traits(ChannelId::补充), Bind(CommonBinding(s, settings, log), {.flag = &s.补充超时, .selection = &w.超级列表框2})),
-      解除(Traits(ChannelId::解除), Bind(CommonBinding(s, settings, log), {.flag = &s.解除超时, .selection = &w.超级列表框2})),
-      加食材(Traits(ChannelId::加食材), Bind(CommonBinding(s, settings, log), {.flag = &s.加食材超时})),
-      公共扫垃圾(Traits(ChannelId::公共扫垃圾), Bind(CommonBinding(s, settings, log), {.flag = &s.公共扫超时})),
-      给好友打扫垃圾(Traits(ChannelId::给好友打扫垃圾), Bind(CommonBinding(s, settings, log), {.flag = &s.扫垃圾超时})),
-      自己扫垃圾(Traits(ChannelId::自己扫垃圾), Bind(CommonBinding(s, settings, log), {.flag = &s.自己垃圾超时})),
-      蹭饭(Traits(ChannelId::蹭饭), Bind(CommonBinding(s, settings, log), {.flag = &s.蹭饭超时, .button = &w.按钮7})) {}
+                           shell::MainWindow& w, shell::OperationsLog& log,
+                           protocol::ChannelObserver* watch)
+    : 刷自己(Traits(ChannelId::刷自己), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.刷自己超时, .buffer = &s.refresh_reply, .button = &w.按钮2})),
+      读好友(Traits(ChannelId::读好友), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.连接超时, .buffer = &s.visit_reply})),
+      刷好友1(Traits(ChannelId::刷好友1), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.刷列表超时, .buffer = &s.pengyou_list_reply, .button = &w.按钮3})),
+      刷好友2(Traits(ChannelId::刷好友2), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.刷列表超时2, .buffer = &s.qzone_list_reply, .button = &w.按钮9})),
+      菜谱(Traits(ChannelId::菜谱), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.菜谱超时, .button = &w.按钮12})),
+      好友市场(Traits(ChannelId::好友市场), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.市场超时, .button = &w.按钮10})),
+      雇佣好友(Traits(ChannelId::雇佣好友), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.雇用好友超时, .selection = &w.超级列表框5})),
+      安排工作(Traits(ChannelId::安排工作), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.安排工作超时, .selection = &w.超级列表框5})),
+      补充(Traits(ChannelId::补充), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.补充超时, .selection = &w.超级列表框2})),
+      解除(Traits(ChannelId::解除), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.解除超时, .selection = &w.超级列表框2})),
+      加食材(Traits(ChannelId::加食材), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.加食材超时})),
+      公共扫垃圾(Traits(ChannelId::公共扫垃圾), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.公共扫超时})),
+      给好友打扫垃圾(Traits(ChannelId::给好友打扫垃圾), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.扫垃圾超时})),
+      自己扫垃圾(Traits(ChannelId::自己扫垃圾), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.自己垃圾超时})),
+      蹭饭(Traits(ChannelId::蹭饭), Bind(CommonBinding(s, settings, log, watch), {.flag = &s.蹭饭超时, .button = &w.按钮7})) {}
 // clang-format on
 
 void MainChannels::EndAll() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "protocol/request_channel.h"
+#include "shell/connection_status.h"
 #include "shell/main_window.h"
 #include "shell/operations_log.h"
 #include "shell/session_state.h"
@@ -13,15 +14,27 @@
 
 namespace app {
 
+// Tells the connection status how every channel's attempts go.
+class ChannelWatch : public protocol::ChannelObserver {
+ public:
+  explicit ChannelWatch(shell::ConnectionStatus& status) : status_(status) {}
+  void OnAttempt(const protocol::AttemptReport& report) override;
+
+ private:
+  shell::ConnectionStatus& status_;
+};
+
 // The binding every channel shares: endpoint, identity, the texts the site
-// rules read, and the log line of a refused body. The caller adds the flag,
-// buffer, button and list.
+// rules read, the log line of a refused body and the watch on its attempts.
+// The caller adds the flag, buffer, button and list.
 protocol::ChannelBinding CommonBinding(shell::SessionState& session,
-                                       const shell::Settings& settings, shell::OperationsLog& log);
+                                       const shell::Settings& settings, shell::OperationsLog& log,
+                                       protocol::ChannelObserver* watch);
 
 struct MainChannels {
   MainChannels(shell::SessionState& session, const shell::Settings& settings,
-               shell::MainWindow& window, shell::OperationsLog& log);
+               shell::MainWindow& window, shell::OperationsLog& log,
+               protocol::ChannelObserver* watch = nullptr);
 
   protocol::RequestChannel 刷自己;
   protocol::RequestChannel 读好友;

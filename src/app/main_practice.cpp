@@ -5,55 +5,32 @@
 //
 // SIGINT and SIGTERM close the program's windows as their close boxes
 // would, so the program ends the ordinary way (logout request included).
-#include <pthread.h>
-#include <signal.h>
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "app/application.h"
 #include "app/program.h"
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
+#include "login/accounts_folder.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
+#include "platform/qt/stop_signals.h"
+#include "shell/log_file.h"
 #include "shell/settings.h"
 
 namespace {
-
-// Only ever touched on the GUI thread.
-app::Application* running_application = nullptr;
-
-void CloseWindows() {
-  app::Application* application = running_application;
-  if (application == nullptr) return;
-  // An open message box runs a loop of its own, which the windows' end
-  // would not leave: it is closed first.
-  platform::qt::CloseDialogs();
-  if (!application->login_window().destroyed()) {
-    application->login_window().RequestClose();
-  } else if (application->has_game() && !application->game().window.destroyed()) {
-    application->game().window.RequestClose();
-  }
-}
-
+// The folder name of practice mode's data and state folders.
+constexpr char kPracticeFolderName[] = "ladlewise-practice";
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Blocked before any thread starts, so every thread inherits the mask and
-  // the signal thread's sigwait is the only place they land.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  // Before the runtime and the practice world: no thread may start with the
+  // signals unblocked.
+  platform::qt::StopSignals stop_signals;
 
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   platform::qt::IdentifyToDesktop("ladlewise-practice", LADLEWISE_DESKTOP_ID);
@@ -81,23 +58,21 @@ int main(int argc, char** argv) {
   settings.logout_host = web;
   settings.update_host = web;
   settings.web_site = "http://" + web + "/";
+  // Practice keeps its saved accounts and its logs apart from the real
+  // program's, so that the real login never lists the practice account.
+  settings.data_dir =
+      login::UserDataFolder(login::CurrentAccountsFolderFacts(), kPracticeFolderName);
+  std::error_code ignored;
+  if (std::filesystem::create_directories(settings.data_dir, ignored)) {
+    std::filesystem::permissions(settings.data_dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
+  }
 
-  // Hands each stop signal to the GUI thread; ends with SIGUSR1 from main.
-  sigaddset(&stop_signals, SIGUSR1);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  std::thread signal_thread([&stop_signals] {
-    for (;;) {
-      int signal_number = 0;
-      if (sigwait(&stop_signals, &signal_number) != 0 || signal_number == SIGUSR1) return;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), CloseWindows, Qt::QueuedConnection);
-    }
-  });
+  app::ProgramOptions program;
+  program.stop_signals = &stop_signals;
+  program.log_folder = shell::LogFile::DefaultFolder(kPracticeFolderName);
+  const int code = app::RunProgram(runtime, settings, {}, program);
 
-  const int code = app::RunProgram(
-      runtime, settings, [](app::Application* application) { running_application = application; });
-
-  pthread_kill(signal_thread.native_handle(), SIGUSR1);
-  signal_thread.join();
   world->Stop();
   std::fprintf(stderr, "ladlewise-practice: %zu requests, %zu refused frames\n",
                world->log().RequestCount(), world->log().ViolationCount());

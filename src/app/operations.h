@@ -15,6 +15,7 @@
 #include "restaurant/recipes.h"
 #include "staff/staff_work.h"
 #include "staff/talent_market.h"
+#include "stats/stats_page.h"
 
 namespace app {
 
@@ -67,6 +68,9 @@ struct Operations {
   // "挂机": the patrol refreshes the own restaurant, the friend scan visits
   // every row of the friend list.
   automation::AutoRun auto_run;
+
+  // The 统计 page, following the log.
+  stats::StatsPage stats{game.context()};
 
   // The session ends: windows of its own go, with their channels.
   void End() { buy_window.End(); }

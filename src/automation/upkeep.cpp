@@ -31,6 +31,12 @@ void Upkeep::Pause(int64_t microseconds) {
 }
 
 void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
+  if (depth_ == 0) dismissed_.clear();
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
   shell::SessionState& session = shell_.session;
   shell::MainWindow& window = shell_.window;
   // Which chain this refresh belongs to is known only at its start: the
@@ -84,7 +90,7 @@ void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
     if (row >= staff.RowCount() || Ended()) continue;
     const restaurant::StaffTests dismiss =
         restaurant::TestStaffRow(staff.Cell(row, 5), staff.Cell(row, 6), staff.Cell(row, 7));
-    if (dismiss.dismiss) {
+    if (dismiss.dismiss && dismissed_.insert(staff.Cell(row, 1)).second) {
       staff.SetCurrentRow(row);
       dismissal_.Start();
     }

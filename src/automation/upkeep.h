@@ -12,8 +12,14 @@
 // list no longer has. The chain of top-ups and the refreshes they start is
 // bounded: a refresh started by a top-up does not top up a dish the chain
 // has topped up already, and a chain tops up at most one dish per slot.
+// The rebuilt list still shows a member the nested upkeep has just
+// dismissed (the list changes only with a refresh), so the members
+// dismissed in one chain of nested upkeeps are remembered until the chain
+// ends: the server refuses a second dismissal, and a start would retry it
+// without end.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +60,8 @@ class Upkeep {
   // set while a top-up (and the refresh its success starts) runs, taken
   // over by the upkeep of that refresh.
   std::vector<std::string> next_chain_;
+  int depth_ = 0;                    // upkeeps running, this one's included
+  std::set<std::string> dismissed_;  // staff IDs dismissed in this chain
 };
 
 }  // namespace automation

@@ -82,7 +82,8 @@ protocol::Body WriteBody(const BodyFields& fields, const shell::SessionState& s)
     } else if (source == S::k标签11) {
       body.Qq(f.key, text);
     } else {
-      // The player's number stays as the login kept it, blanks and all.
+      // A text as it stands; the player's own number as the login kept
+      // it, blanks and all, which the server reads as the number.
       body.Text(f.key, text);
     }
   }

@@ -52,6 +52,7 @@ void Visit::Show(const VisitReply& reply, const Friend& visited) {
 
   // The meal's body and the log lines name the friend of this reply.
   Restore(visited);
+  shell_.log.Record(kVisitRecord + visited.name + "（" + visited.qq + "）");
   w.标签12.SetText(reply.restaurant_name);
   w.标签14.SetText(kCannotEatHere);
   if (AllowsEating(reply, s.我的求求)) {

@@ -23,8 +23,12 @@ std::string ChooseAccountsFolder(const AccountsFolderFacts& facts) {
   if (!installed && facts.program_folder_writable && !facts.program_folder.empty()) {
     return facts.program_folder;
   }
-  const std::string data =
-      platform::UserFolderFrom(platform::UserFolderKind::kData, facts.xdg_data_home, facts.home);
+  return UserDataFolder(facts, "ladlewise");
+}
+
+std::string UserDataFolder(const AccountsFolderFacts& facts, const std::string& program) {
+  const std::string data = platform::UserFolderFrom(platform::UserFolderKind::kData,
+                                                    facts.xdg_data_home, facts.home, program);
   return data.empty() ? "." : data;
 }
 

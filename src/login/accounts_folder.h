@@ -24,6 +24,10 @@ struct AccountsFolderFacts {
 // The folder, by the rule above; "." when no user data folder is known.
 std::string ChooseAccountsFolder(const AccountsFolderFacts& facts);
 
+// The user's data folder of `program`: "$XDG_DATA_HOME/<program>", else
+// "$HOME/.local/share/<program>"; "." when neither is known.
+std::string UserDataFolder(const AccountsFolderFacts& facts, const std::string& program);
+
 // The facts of this process: /proc/self/exe, the compiled-in install
 // folder and the desktop entry's place relative to it, access(2), the
 // environment.

@@ -1,5 +1,7 @@
 #include "login/login_flow.h"
 
+#include <string_view>
+
 #include "login/digest.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
@@ -18,6 +20,18 @@ std::string CaptchaUrl(const shell::Settings& settings) {
 }
 
 }  // namespace
+
+bool LooksLikePicture(const std::string& bytes) {
+  // The formats a picture box shows, by their signatures.
+  for (const std::string_view signature :
+       {std::string_view("\x89PNG\r\n\x1a\n", 8), std::string_view("\xFF\xD8\xFF", 3),
+        std::string_view("GIF8", 4), std::string_view("BM", 2)}) {
+    if (bytes.size() > signature.size() && bytes.compare(0, signature.size(), signature) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Settings& settings,
                      SavedAccounts& accounts, HandOver hand_over)
@@ -43,6 +57,9 @@ void LoginFlow::LoadCaptcha(bool on_worker) {
   // The window may have gone while the request handled its events.
   if (window_.destroyed()) return;
   if (load == captcha_loads_) {
+    // Without a picture the box would be blank, and nobody would know a
+    // press on it tries again.
+    window_.画板1.SetText(LooksLikePicture(picture) ? "" : kCaptchaFailedText);
     window_.画板1.SetImage(std::move(picture));
   } else if (!picture.empty()) {
     // A replaced load whose reply came: its cookie may have been stored
@@ -101,14 +118,25 @@ void LoginFlow::HandOverSession(const std::string& session_key, const std::strin
   if (hand_over_.start_session) hand_over_.start_session(session_key, qq_text);
   // A save that failed (a store that could not be opened, a refused key, a
   // file locked or gone) is said, not passed over.
-  if (window_.选择框1.checked() && !accounts_.Save(qq_text, password_digest)) {
-    platform::ShowMessageBox(kSaveFailedText, kSaveFailedTitle, platform::MessageButtons::kOk);
+  if (window_.选择框1.checked()) {
+    if (!accounts_.Save(qq_text, password_digest)) {
+      platform::ShowMessageBox(kSaveFailedText, kSaveFailedTitle, platform::MessageButtons::kOk);
+    }
+  } else {
+    // A saved account signed in with is the one chosen at the next start.
+    accounts_.MarkUsed(qq_text);
   }
+  // A new sign-in for a running session refreshes nothing (its requests
+  // go on by themselves), and so has no pauses between refreshes either.
   if (hand_over_.refresh_recipes) hand_over_.refresh_recipes();
-  platform::PumpWait(kHandOverPauseUs);
-  if (hand_over_.refresh_own_restaurant) hand_over_.refresh_own_restaurant();
-  platform::PumpWait(kHandOverPauseUs);
-  if (hand_over_.refresh_friend_lists) hand_over_.refresh_friend_lists();
+  if (hand_over_.refresh_own_restaurant) {
+    platform::PumpWait(kHandOverPauseUs);
+    hand_over_.refresh_own_restaurant();
+  }
+  if (hand_over_.refresh_friend_lists) {
+    platform::PumpWait(kHandOverPauseUs);
+    hand_over_.refresh_friend_lists();
+  }
   // Closing the window also closes the account store (its destroy handler).
   window_.Destroy();
 }

@@ -79,5 +79,10 @@ inline constexpr char kLoginFailedTitle[] = "提示";
 inline constexpr char kHandOverText[] = "登陆配置文件中，请稍等.........";
 inline constexpr char kSaveFailedText[] = "保存帐号失败，密码没有记住！";
 inline constexpr char kSaveFailedTitle[] = "信息：";
+// Shown in place of a captcha that could not be loaded.
+inline constexpr char kCaptchaFailedText[] = "验证码加载失败，点击重试";
+
+// True when `bytes` start as a PNG, JPEG, GIF or BMP picture does.
+bool LooksLikePicture(const std::string& bytes);
 
 }  // namespace login

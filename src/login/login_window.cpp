@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "login/banner.h"
 #include "login/login_flow.h"
@@ -46,10 +47,21 @@ LoginWindow::LoginWindow()
 
   标签3.SetText("小提示：如遇软件错误请重新启动软件即可解决。");
   Add(标签3, {12, 229, 353, 24});
+
+  // The keyboard's way through a sign-in; Enter in any box presses 登陆.
+  tab_order = {&组合框1, &编辑框QQ密码, &编辑框3, &按钮1};
 }
 
 void FillAccountList(LoginWindow& window, const SavedAccounts& accounts) {
-  for (std::string& id : accounts.Ids()) window.组合框1.AddItem(std::move(id));
+  std::vector<std::string> ids = accounts.Ids();
+  const std::optional<std::string> last = accounts.LastUsed();
+  int chosen = -1;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (chosen < 0 && last && ids[i] == *last) chosen = static_cast<int>(i);
+    window.组合框1.AddItem(std::move(ids[i]));
+  }
+  // As if the user had picked it: its saved digest fills the password box.
+  if (chosen >= 0) window.组合框1.Choose(chosen);
 }
 
 void ChooseAccount(LoginWindow& window, const SavedAccounts& accounts) {
@@ -63,6 +75,11 @@ void ChooseAccount(LoginWindow& window, const SavedAccounts& accounts) {
 void BindLoginWindow(LoginWindow& w, LoginFlow& flow, SavedAccounts& accounts,
                      std::function<void()> destroy_main_window) {
   w.按钮1.on_click = [&flow] { flow.Login(); };
+  // A click on a button that is off (during the set-up) does nothing.
+  const auto press_login = [&w] { w.按钮1.Click(); };
+  w.组合框1.on_press_enter = press_login;
+  w.编辑框QQ密码.on_press_enter = press_login;
+  w.编辑框3.on_press_enter = press_login;
   // A left press on the picture (not the release) loads a new captcha.
   w.画板1.on_press = [&flow] { flow.LoadCaptchaOnWorker(); };
   w.组合框1.on_choose = [&w, &accounts] { ChooseAccount(w, accounts); };

@@ -36,7 +36,8 @@ struct LoginWindow : platform::Window {
   static constexpr int kInnerHeight = kHeight - platform::kFrameHeight;  // 255
 };
 
-// Fills the list of 组合框1 with the saved QQ numbers, in record order.
+// Fills the list of 组合框1 with the saved QQ numbers, in record order, and
+// chooses the one last used, as the user would (ChooseAccount).
 void FillAccountList(LoginWindow& window, const SavedAccounts& accounts);
 
 // An item was chosen in 组合框1: the password box takes the saved digest of

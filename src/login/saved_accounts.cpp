@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <string>
 
 #include "login/accounts_folder.h"
 #include "platform/text.h"
@@ -51,6 +52,48 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Several instances (one per account) share the file. A writer holds it for
+// a few milliseconds; the others wait for it this long before a statement
+// gives up with SQLITE_BUSY.
+constexpr int kBusyTimeoutMs = 5000;
+// A whole transaction that still met a busy or locked file is run again
+// from its start, this many times in all.
+constexpr int kTransactionAttempts = 5;
+
+bool Busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs `body` (SQLITE_OK or the error code of the statement that failed) in
+// one write transaction, taken at once (BEGIN IMMEDIATE: a transaction that
+// started reading could not wait its turn to write). A busy file retries the
+// whole transaction, so that no instance's save is lost to another's.
+template <typename Body>
+bool InWriteTransaction(sqlite3* db, Body body) {
+  for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = body();
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return true;
+      // A failed COMMIT may leave the transaction open; ROLLBACK ends it
+      // (and fails harmlessly when there is none).
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!Busy(rc)) return false;
+  }
+  return false;
+}
+
+// The header's user version names the record last used by its seq (0:
+// none). A PRAGMA takes no bound value; `seq` is our own whole number.
+int MarkUsedSeq(sqlite3* db, sqlite3_int64 seq) {
+  if (seq < 0 || seq > INT_MAX) seq = 0;
+  const std::string sql = "PRAGMA user_version = " + std::to_string(seq);
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
 
 // `seq` keeps the order in which records were added.
 constexpr char kCreateTable[] =
@@ -153,6 +196,7 @@ bool SavedAccounts::Open() {
     sqlite3_close_v2(db);
     return false;
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   const Contents contents =
       !exists ? Contents::kEmpty : (QuickCheckPasses(db) ? SchemaContents(db) : Contents::kForeign);
   if (contents == Contents::kForeign ||
@@ -192,30 +236,58 @@ bool SavedAccounts::Save(const std::string& qq, const std::string& digest) {
   if (!pass) return false;
   const std::string id = platform::TrimBlanks(qq);
 
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool ok = false;
-  {
+  return InWriteTransaction(db_, [this, &id, &pass]() -> int {
     Statement find(db_, "SELECT seq FROM usedate WHERE id = ?1 ORDER BY seq LIMIT 1");
-    if (find.BindText(1, id)) {
-      const int found = find.Step();
-      if (found == SQLITE_ROW) {
-        Statement update(db_, "UPDATE usedate SET pass = ?1 WHERE seq = ?2");
-        ok = update.BindBlob(1, *pass) && update.BindInt64(2, find.ColumnInt64(0)) &&
-             update.Step() == SQLITE_DONE;
-      } else if (found == SQLITE_DONE) {
-        Statement insert(db_, "INSERT INTO usedate (id, pass) VALUES (?1, ?2)");
-        ok = insert.BindText(1, id) && insert.BindBlob(2, *pass) && insert.Step() == SQLITE_DONE;
+    if (!find.BindText(1, id)) return SQLITE_ERROR;
+    const int found = find.Step();
+    if (found == SQLITE_ROW) {
+      Statement update(db_, "UPDATE usedate SET pass = ?1 WHERE seq = ?2");
+      if (!update.BindBlob(1, *pass) || !update.BindInt64(2, find.ColumnInt64(0))) {
+        return SQLITE_ERROR;
       }
+      const int rc = update.Step();
+      return rc == SQLITE_DONE ? MarkUsedSeq(db_, find.ColumnInt64(0)) : rc;
     }
-  }
-  sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
+    if (found != SQLITE_DONE) return found;
+    Statement insert(db_, "INSERT INTO usedate (id, pass) VALUES (?1, ?2)");
+    if (!insert.BindText(1, id) || !insert.BindBlob(2, *pass)) return SQLITE_ERROR;
+    const int rc = insert.Step();
+    return rc == SQLITE_DONE ? MarkUsedSeq(db_, sqlite3_last_insert_rowid(db_)) : rc;
+  });
+}
+
+bool SavedAccounts::MarkUsed(const std::string& qq) {
+  if (db_ == nullptr) return false;
+  const std::string id = platform::TrimBlanks(qq);
+  bool found = false;
+  const bool written = InWriteTransaction(db_, [this, &id, &found]() -> int {
+    Statement find(db_, "SELECT seq FROM usedate WHERE id = ?1 ORDER BY seq LIMIT 1");
+    if (!find.BindText(1, id)) return SQLITE_ERROR;
+    const int rc = find.Step();
+    found = rc == SQLITE_ROW;
+    if (!found) return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return MarkUsedSeq(db_, find.ColumnInt64(0));
+  });
+  return written && found;
+}
+
+std::optional<std::string> SavedAccounts::LastUsed() const {
+  Statement version(db_, "PRAGMA user_version");
+  if (version.Step() != SQLITE_ROW) return std::nullopt;
+  const sqlite3_int64 seq = version.ColumnInt64(0);
+  if (seq <= 0) return std::nullopt;
+  Statement select(db_, "SELECT id FROM usedate WHERE seq = ?1");
+  if (!select.BindInt64(1, seq) || select.Step() != SQLITE_ROW) return std::nullopt;
+  return select.Column(0);
 }
 
 bool SavedAccounts::Clear() {
   if (db_ == nullptr) return false;
-  Statement erase(db_, "DELETE FROM usedate");
-  return erase.Step() == SQLITE_DONE;
+  return InWriteTransaction(db_, [this]() -> int {
+    Statement erase(db_, "DELETE FROM usedate");
+    const int rc = erase.Step();
+    return rc == SQLITE_DONE ? MarkUsedSeq(db_, 0) : rc;
+  });
 }
 
 }  // namespace login

@@ -1,6 +1,9 @@
 // The saved accounts: "use.edb", a small SQLite file of records (id = QQ
 // number, pass = the protected password digest) kept in the order they were
 // added, one record per QQ number. Open while the login window exists.
+// Which record was used last is kept in the file's header (its user
+// version holds that record's seq), so the table keeps its shape. Several
+// instances may use the file at once: each waits its turn at it.
 #pragma once
 
 #include <optional>
@@ -46,8 +49,15 @@ class SavedAccounts {
   std::optional<std::string> LookUp(const std::string& qq) const;
 
   // Replaces the pass of the record of `qq` (trimmed), or adds a record at
-  // the end; the digest is protected first. False when nothing was written.
+  // the end; the digest is protected first, and the record becomes the one
+  // last used. False when nothing was written.
   bool Save(const std::string& qq, const std::string& digest);
+
+  // The record of `qq` (trimmed), when there is one, becomes the one last
+  // used (a sign-in with it that did not save). False when nothing changed.
+  bool MarkUsed(const std::string& qq);
+  // The id of the record last used, when it is still there.
+  std::optional<std::string> LastUsed() const;
 
   // Deletes every record.
   bool Clear();

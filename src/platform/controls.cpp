@@ -92,6 +92,17 @@ void TabControl::SetCurrent(int page) {
   Notify(Change::kCurrent);
 }
 
+void TabControl::Choose(int page) {
+  SetCurrent(page);
+  if (on_choose) on_choose();
+}
+
+void Chart::SetData(std::vector<std::string> categories, std::vector<Series> series) {
+  categories_ = std::move(categories);
+  series_ = std::move(series);
+  Notify(Change::kSeries);
+}
+
 namespace {
 const std::string& EmptyText() {
   static const std::string empty;
@@ -208,6 +219,28 @@ void TrayIcon::Show(std::string tip) {
   tip_ = std::move(tip);
   visible_ = true;
   ++show_count_;
+  if (observer) observer(*this);
+}
+
+namespace {
+std::function<bool()>& TrayHostProbe() {
+  static std::function<bool()> probe;
+  return probe;
+}
+}  // namespace
+
+bool TrayHostAvailable() { return !TrayHostProbe() || TrayHostProbe()(); }
+
+std::function<bool()> SetTrayHostProbe(std::function<bool()> probe) {
+  std::function<bool()> old = std::move(TrayHostProbe());
+  TrayHostProbe() = std::move(probe);
+  return old;
+}
+
+void TrayIcon::Notify(std::string title, std::string text) {
+  notice_title_ = std::move(title);
+  notice_text_ = std::move(text);
+  ++notify_count_;
   if (observer) observer(*this);
 }
 

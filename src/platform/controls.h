@@ -25,6 +25,7 @@ enum class ControlKind {
   kListView,
   kGroupBox,
   kTabControl,
+  kChart,
 };
 
 // What changed on a control, for the backend's observer.
@@ -41,6 +42,7 @@ enum class Change {
   kRowsAboutToReset,  // list view: all rows are about to be deleted
   kRowsReset,
   kCell,  // list view: `row`, `column`
+  kSeries,  // chart: categories or series replaced
 };
 
 struct Geometry {
@@ -152,6 +154,8 @@ class ComboBox : public Control {
   // The user picks an item: SetCurrent, then on_choose.
   void Choose(int index);
   std::function<void()> on_choose;
+  // Enter pressed in the edit part.
+  std::function<void()> on_press_enter;
 
  private:
   std::vector<std::string> items_;
@@ -161,7 +165,9 @@ class ComboBox : public Control {
 class PictureBox : public Control {
  public:
   explicit PictureBox(std::string name) : Control(ControlKind::kPictureBox, std::move(name)) {}
-  // Encoded picture bytes (PNG, JPEG, ...); empty shows nothing.
+  // Encoded picture bytes (PNG, JPEG, ...); empty shows nothing. Whenever
+  // no picture can be shown (none, or bytes that are no picture), the
+  // control's text is shown in its place.
   const std::string& image() const { return image_; }
   void SetImage(std::string bytes);
   std::function<void()> on_click;
@@ -183,9 +189,37 @@ class TabControl : public Control {
   std::vector<std::string> pages;
   int current() const { return current_; }
   void SetCurrent(int page);
+  // The user picks a page: SetCurrent, then on_choose.
+  void Choose(int page);
+  std::function<void()> on_choose;
 
  private:
   int current_ = 0;
+};
+
+// A chart over named categories (hours, days): bar series share the left
+// axis, line series the right one, so counts of different sizes can stand
+// side by side. The text is the chart's title.
+class Chart : public Control {
+ public:
+  enum class Style { kBars, kLine };
+  struct Series {
+    std::string name;
+    Style style = Style::kBars;
+    std::vector<double> values;  // one per category
+  };
+  explicit Chart(std::string name) : Control(ControlKind::kChart, std::move(name)) {}
+  // Every how many categories a name is shown under the axis (the last
+  // one always is): a month of days does not fit a name under each.
+  int label_step = 1;
+  const std::vector<std::string>& categories() const { return categories_; }
+  const std::vector<Series>& series() const { return series_; }
+  // Replaces what the chart shows, in one change.
+  void SetData(std::vector<std::string> categories, std::vector<Series> series);
+
+ private:
+  std::vector<std::string> categories_;
+  std::vector<Series> series_;
 };
 
 // A report-view list with a heading row. Rows may be kept newest-first at
@@ -293,9 +327,18 @@ class TrayIcon {
   const std::string& tip() const { return tip_; }
   void Show(std::string tip);
   void Remove();
+  // A notification from the icon, where the platform shows them (the icon
+  // must be in the notification area).
+  void Notify(std::string title, std::string text);
+  const std::string& notice_title() const { return notice_title_; }
+  const std::string& notice_text() const { return notice_text_; }
+  int notify_count() const { return notify_count_; }
   // Tray event codes: 1 = left button released, 2 = left double-click,
   // 3 = right button released.
   std::function<void(int code)> on_event;
+  // The desktop's notification area went away while the icon was shown:
+  // nothing shows the icon any more, so nobody can double-click it.
+  std::function<void()> on_host_lost;
   std::function<void(TrayIcon&)> observer;
   int show_count() const { return show_count_; }
 
@@ -303,7 +346,18 @@ class TrayIcon {
   bool visible_ = false;
   std::string tip_;
   int show_count_ = 0;
+  std::string notice_title_;
+  std::string notice_text_;
+  int notify_count_ = 0;
 };
+
+// Whether the desktop has a notification area that can hold the icon. Many
+// desktops have none by default; a window hidden behind an icon there is
+// lost. The backend installs its probe; with none, the answer is yes.
+bool TrayHostAvailable();
+// Installs `probe` (empty: none) and returns the one it replaces, so that a
+// test can stand in for the desktop and put the backend's back afterwards.
+std::function<bool()> SetTrayHostProbe(std::function<bool()> probe);
 
 // Window positions as read and written: 0 normal, 1 centred (write only:
 // restore, then centre keeping the size), 2 minimised, 3 maximised.
@@ -357,6 +411,10 @@ class Window {
   int centre_count = 0;  // how often the window was centred
 
   TrayIcon tray;
+
+  // The controls the Tab key visits first, in this order; the others follow
+  // in creation order. Set before the window is rendered.
+  std::vector<Control*> tab_order;
 
   // The window's pop-up menus, so that a backend can show them; the window
   // does not own them.

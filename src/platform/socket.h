@@ -32,6 +32,9 @@ class AsyncSocket {
   // safe to call on a closed socket.
   virtual void Close() = 0;
 
+  // From Connect until Close(): a connection under way, up, or closed by
+  // the peer. As with the system's sockets, a peer's close does not close
+  // this side; the program does (or the next Connect).
   virtual bool IsOpen() const = 0;
 
   // Connected: also delivered when the connection attempt fails (as the

@@ -6,8 +6,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kProgramFolder = "/ladlewise";
-
 // The variable that names a kind's base directory, and the base's place in
 // the home folder when the variable is not set.
 struct BaseDirectory {
@@ -29,16 +27,18 @@ BaseDirectory BaseOf(UserFolderKind kind) {
 
 }  // namespace
 
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home) {
-  if (xdg_value.starts_with('/')) return std::string(xdg_value) + kProgramFolder;
-  if (home.starts_with('/')) return std::string(home) + BaseOf(kind).under_home + kProgramFolder;
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home,
+                           std::string_view program) {
+  const std::string folder = "/" + std::string(program);
+  if (xdg_value.starts_with('/')) return std::string(xdg_value) + folder;
+  if (home.starts_with('/')) return std::string(home) + BaseOf(kind).under_home + folder;
   return "";
 }
 
-std::string UserFolder(UserFolderKind kind) {
+std::string UserFolder(UserFolderKind kind, std::string_view program) {
   const char* xdg = std::getenv(BaseOf(kind).variable);
   const char* home = std::getenv("HOME");
-  return UserFolderFrom(kind, xdg != nullptr ? xdg : "", home != nullptr ? home : "");
+  return UserFolderFrom(kind, xdg != nullptr ? xdg : "", home != nullptr ? home : "", program);
 }
 
 }  // namespace platform

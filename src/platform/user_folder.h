@@ -16,11 +16,13 @@ enum class UserFolderKind {
   kState,   // $XDG_STATE_HOME, else $HOME/.local/state
 };
 
-// "<base>/ladlewise" for the values given (an empty one: the variable is
+// "<base>/<program>" for the values given (an empty one: the variable is
 // not set); "" when neither the variable nor the home folder is absolute.
-std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home);
+// Practice mode keeps its own folders under another program name.
+std::string UserFolderFrom(UserFolderKind kind, std::string_view xdg_value, std::string_view home,
+                           std::string_view program = "ladlewise");
 
 // The same from this process's environment.
-std::string UserFolder(UserFolderKind kind);
+std::string UserFolder(UserFolderKind kind, std::string_view program = "ladlewise");
 
 }  // namespace platform

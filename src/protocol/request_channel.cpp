@@ -67,7 +67,8 @@ void RequestChannel::StartRequest() {
     }
     Flag() = kPending;
 
-    ++attempts_;  // and with it a new connection
+    const int attempt = ++attempts_;  // and with it a new connection
+    const uint64_t started_ms = platform::TickCount();
     if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
@@ -83,11 +84,34 @@ void RequestChannel::StartRequest() {
     if (Flag() == kDone) {
       // The reply has started to arrive; its handler closes the channel.
       if (button) button->SetEnabled(true);
+      CountAttempt(attempt, started_ms, /*replied=*/true);
       return;
     }
     const bool pending = Flag() == kPending;
     Close();
     if (!pending) return;  // the flag holds something else: stop trying
+    CountAttempt(attempt, started_ms, /*replied=*/false);
+  }
+}
+
+void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied) {
+  if (replied) {
+    if (failed_attempts_ == 0) return;
+    const int failed = failed_attempts_;
+    failed_attempts_ = 0;
+    if (binding_.observer) {
+      binding_.observer->OnAttempt(
+          {*this, false, failed, platform::TickCount() - failing_since_ms_});
+    }
+    return;
+  }
+  // A start nested in this one's wait took the channel over with an attempt
+  // of its own; the outer attempt's silence is that attempt's to count.
+  if (attempt != attempts_) return;
+  if (failed_attempts_++ == 0) failing_since_ms_ = started_ms;
+  if (binding_.observer) {
+    binding_.observer->OnAttempt(
+        {*this, true, failed_attempts_, platform::TickCount() - failing_since_ms_});
   }
 }
 

@@ -41,6 +41,29 @@ struct Identity {
   const std::string* session_key = nullptr;  // the login's session key
 };
 
+class RequestChannel;
+
+// How a channel's attempts are going, told after each attempt that got no
+// reply and after the reply that ends a run of them. Attempts fail in one
+// way on the wire: no reply byte before the wait limit, whether nothing
+// answered, the connection was refused or the server closed it first.
+struct AttemptReport {
+  const RequestChannel& channel;
+  bool failed;          // false: a reply came after `failed_attempts` failures
+  int failed_attempts;  // in a row, this one included
+  // Program-clock ticks since the first of them started.
+  uint64_t failing_ms;
+};
+
+// Told on the GUI thread from inside StartRequest, between two attempts: it
+// must neither pump events nor start a request (the next attempt would wait
+// for it); whatever takes longer it posts for later.
+class ChannelObserver {
+ public:
+  virtual ~ChannelObserver() = default;
+  virtual void OnAttempt(const AttemptReport& report) = 0;
+};
+
 // What a channel works on, handed over by its owner. Every pointer must
 // outlive the channel.
 struct ChannelBinding {
@@ -52,6 +75,7 @@ struct ChannelBinding {
   const std::string* friend_site = nullptr;  // 类型: read by site rules
   Endpoint endpoint;
   Identity identity;
+  ChannelObserver* observer = nullptr;       // may be none
   // Told once for every body the owner refused (the channel's name, which
   // member and why); nothing was sent. May be empty.
   std::function<void(const char* channel, const std::string& reason)> report_refused;
@@ -108,6 +132,10 @@ class RequestChannel {
   // How many connection attempts StartRequest has made (for diagnostics
   // and tests).
   int attempts() const { return attempts_; }
+  // Attempts in a row that got no reply (0 while it works).
+  int failed_attempts() const { return failed_attempts_; }
+  // Whether the channel's socket is open (see AsyncSocket::IsOpen).
+  bool open() const { return socket_->IsOpen(); }
 
  private:
   std::string& Flag() { return *binding_.flag; }
@@ -119,6 +147,8 @@ class RequestChannel {
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).
   void CloseIfStill(int attempt);
+  // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
+  void CountAttempt(int attempt, uint64_t started_ms, bool replied);
   // The context made for `attempt`'s request (empty for any other), and
   // the hand-over of a reply with it to the owner.
   std::any TakeContext(int attempt);
@@ -140,6 +170,10 @@ class RequestChannel {
   std::any context_;
   int context_attempt_ = 0;
   bool ended_ = false;
+  // The current run of attempts without a reply, and the tick at which its
+  // first one started.
+  int failed_attempts_ = 0;
+  uint64_t failing_since_ms_ = 0;
 };
 
 }  // namespace protocol

@@ -1,5 +1,7 @@
 #include "restaurant/add_ingredients.h"
 
+#include <any>
+
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 
@@ -9,7 +11,13 @@ AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context
                                OwnRefresh& refresh)
     : channel_(channel), shell_(shell), refresh_(refresh) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& text) { Show(TopUpSucceeded(text)); };
+  // The log names the dish this request topped up: a refresh nested in the
+  // wait may have chosen another one by the time the reply is handled.
+  channel_.request_context = [this] { return std::any(shell_.session.待添加ID); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* dish_id = std::any_cast<std::string>(&context);
+    Show(TopUpSucceeded(text), dish_id ? *dish_id : shell_.session.待添加ID);
+  };
 }
 
 void AddIngredients::Start() {
@@ -30,10 +38,9 @@ protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
       .Finish();
 }
 
-void AddIngredients::Show(bool succeeded) {
+void AddIngredients::Show(bool succeeded, const std::string& dish_id) {
   if (!succeeded) return;
-  const shell::SessionState& s = shell_.session;
-  shell_.log.InsertStamped(kTopUpPrefix + DishName(s, platform::ToInt64(s.待添加ID)) +
+  shell_.log.InsertStamped(kTopUpPrefix + DishName(shell_.session, platform::ToInt64(dish_id)) +
                            kTopUpSuffix);
   refresh_.Start();
 }

@@ -39,7 +39,8 @@ class AddIngredients {
   // a refresh nested in the start's pauses may have changed the slot since
   // Start looked.
   static protocol::Body RequestBody(const shell::SessionState& session);
-  void Show(bool succeeded);
+  // `dish_id`: the dish the request was built for.
+  void Show(bool succeeded, const std::string& dish_id);
 
  private:
   protocol::RequestChannel& channel_;

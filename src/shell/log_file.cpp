@@ -46,12 +46,38 @@ std::string FileLine(const std::string& line) {
 LogFile::LogFile(std::string folder) : folder_(std::move(folder)) {}
 
 LogFile::~LogFile() {
+  if (account_.empty() && !held_.empty()) SetAccount(kNoAccount);
   if (fd_ >= 0) close(fd_);
 }
 
-std::string LogFile::DefaultFolder() {
-  const std::string state = platform::UserFolder(platform::UserFolderKind::kState);
+std::string LogFile::DefaultFolder(const std::string& program) {
+  const std::string state = platform::UserFolder(platform::UserFolderKind::kState, program);
   return state.empty() ? "" : state + "/log";
+}
+
+std::string LogFile::AccountName(const std::string& qq) {
+  std::string name;
+  for (const char c : qq) {
+    if (c >= '0' && c <= '9') name += c;
+  }
+  return name.empty() ? kNoAccount : name;
+}
+
+std::string LogFile::AccountFolder() const {
+  return account_.empty() ? std::string() : folder_ + "/" + account_;
+}
+
+void LogFile::SetAccount(const std::string& qq) {
+  const std::string name = AccountName(qq);
+  if (name != account_) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    open_name_.clear();
+    account_ = name;
+  }
+  std::vector<std::pair<std::string, int64_t>> held;
+  held.swap(held_);
+  for (const auto& [line, epoch_seconds] : held) Write(line, epoch_seconds);
 }
 
 std::string LogFile::FileName(int64_t epoch_seconds) {
@@ -65,15 +91,26 @@ std::string LogFile::FileName(int64_t epoch_seconds) {
 
 void LogFile::Append(const std::string& line, int64_t epoch_seconds) {
   if (folder_.empty()) return;
+  if (account_.empty()) {
+    if (held_.size() < kMaxHeldLines) held_.emplace_back(line, epoch_seconds);
+    return;
+  }
+  Write(line, epoch_seconds);
+}
+
+void LogFile::Write(const std::string& line, int64_t epoch_seconds) {
   const std::string name = FileName(epoch_seconds);
   if (fd_ < 0 || name != open_name_) {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ignored);
-    fd_ = open((folder_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const std::string folder = AccountFolder();
+    std::filesystem::create_directories(folder, ignored);
+    for (const std::string& made : {folder_, folder}) {
+      std::filesystem::permissions(made, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ignored);
+    }
+    fd_ = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) return;  // tried again with the next line
     open_name_ = name;
   }

@@ -11,7 +11,7 @@ void Caption(platform::Control& control, const char* text) { control.SetText(tex
 }  // namespace
 
 MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, kHeight) {
-  选择夹1.pages = {"基本信息", "其他信息", "挂机设置"};
+  选择夹1.pages = {"基本信息", "其他信息", "挂机设置", "统计"};
   Add(选择夹1, {0, 0, 611, 530});
   platform::TabControl* tab = &选择夹1;
   // Places a control with its caption on one page of the tab control.
@@ -124,6 +124,14 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   on2(按钮7, {192, 160, 80, 24}, "蹭饭");
   on2(按钮4, {280, 160, 80, 24}, "公共扫");
   on2(标签14, {372, 164, 200, 18}, "是否可以蹭饭");
+
+  // ---- Page 3 "统计" ----
+  const auto on3 = OnPage(3);
+  on3(统计合计, {6, 4, 597, 18}, "");
+  on3(统计今日合计, {6, 22, 597, 18}, "");
+  on3(统计今日, {2, 42, 601, 156}, "今日（按小时）");
+  on3(统计三十天, {2, 200, 601, 156}, "最近30天（按日）");
+  统计三十天.label_step = 5;
 
   // ---- The operations log, over the lower band ----
   超级列表框4.columns = {{"操作记录", 596}};

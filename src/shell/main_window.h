@@ -58,6 +58,12 @@ struct MainWindow : platform::Window {
   platform::Button 按钮5{"按钮5"}, 按钮6{"按钮6"}, 按钮7{"按钮7"}, 按钮4{"按钮4"};
   platform::Label 标签14{"标签14"};
 
+  // Page 3 "统计": what the work earned, from the log (see src/stats/).
+  platform::Label 统计合计{"统计合计"};      // since the program started
+  platform::Label 统计今日合计{"统计今日合计"};  // today, from the log's file
+  platform::Chart 统计今日{"统计今日"};      // today by hour
+  platform::Chart 统计三十天{"统计三十天"};  // the last 30 days by day
+
   // Pop-up menus (no menu bar) and the automatic mode's timers.
   platform::PopupMenu 操作{"操作"};
   platform::PopupMenu 员工操作{"员工操作"};

@@ -3,6 +3,7 @@
 // on their number, so inserting at the top must stay constant-time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/controls.h"
@@ -22,6 +23,16 @@ class OperationsLog {
   void Insert(std::string text);
   // Inserts the text followed at once by the date-time text of now.
   void InsertStamped(const std::string& text);
+  // Writes the text, stamped the same way, into the file only: a record of
+  // work that shows no line in the window (a visit), kept for the figures.
+  void Record(const std::string& text);
+
+  // Every line, inserted or recorded, once it is written. For readers that
+  // follow the log (the 统计 page); it must not insert lines itself.
+  std::function<void(const std::string&)> on_line;
+  // The folder of the account's daily files, or empty when none are kept
+  // (no file, or no account signed in yet).
+  std::string FileFolder() const { return file_ ? file_->AccountFolder() : std::string(); }
 
   int LineCount() const { return list_.RowCount(); }
   // Line 0 is the newest.

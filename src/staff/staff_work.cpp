@@ -1,5 +1,6 @@
 #include "staff/staff_work.h"
 
+#include <any>
 #include <array>
 #include <cassert>
 
@@ -13,19 +14,19 @@ namespace {
 protocol::Body ArrangeBody(const shell::SessionState& s, const std::string& fuin) {
   return protocol::BodyWriter()
       .Text("uin", s.我的求求)
-      .Text("fuin", fuin)
+      .Qq("fuin", fuin)
       .Number("job", JobCode(s.安排选择))
       .Finish();
 }
 
 // {"fuin":"<member>","uin":"<QQ>","fid":1}
 protocol::Body ReplenishBody(const shell::SessionState& s, const std::string& fuin) {
-  return protocol::BodyWriter().Text("fuin", fuin).Text("uin", s.我的求求).Number("fid", 1).Finish();
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Number("fid", 1).Finish();
 }
 
 // {"fuin":"<member>","uin":"<QQ>"}
 protocol::Body DismissBody(const shell::SessionState& s, const std::string& fuin) {
-  return protocol::BodyWriter().Text("fuin", fuin).Text("uin", s.我的求求).Finish();
+  return protocol::BodyWriter().Qq("fuin", fuin).Text("uin", s.我的求求).Finish();
 }
 
 using shell::MainWindow;
@@ -54,7 +55,13 @@ StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shel
     const platform::ListView& list = shell_.window.*row_.list;
     return row_.body(shell_.session, list.Cell(list.current_row(), 1));
   };
-  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, row_.mark)); };
+  // The job the request was built with goes into the log line: a hire
+  // nested in the wait may have chosen another one meanwhile.
+  channel_.request_context = [this] { return std::any(shell_.session.安排选择); };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* job = std::any_cast<std::string>(&context);
+    Show(ReplyHas(text, row_.mark), job ? *job : shell_.session.安排选择);
+  };
 }
 
 void StaffAction::Start() { channel_.StartRequest(); }
@@ -64,10 +71,10 @@ protocol::Body StaffAction::RequestBody(StaffWork work, const shell::SessionStat
   return Row(work).body(session, fuin);
 }
 
-void StaffAction::Show(bool succeeded) {
+void StaffAction::Show(bool succeeded, const std::string& job) {
   if (!succeeded) return;
   std::string line = row_.log_prefix;
-  if (row_.log_names_job) line += shell_.session.安排选择;
+  if (row_.log_names_job) line += job;
   shell_.log.InsertStamped(line + row_.log_suffix);
 }
 

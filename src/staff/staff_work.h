@@ -51,7 +51,8 @@ class StaffAction {
   // The row's body for the member `fuin`.
   static protocol::Body RequestBody(StaffWork work, const shell::SessionState& session,
                                     const std::string& fuin);
-  void Show(bool succeeded);
+  // `job`: 安排选择 as the request was built.
+  void Show(bool succeeded, const std::string& job);
 
  private:
   const StaffWorkRow& row_;

@@ -44,7 +44,7 @@ protocol::Body Hiring::RequestBody(const shell::SessionState& session, const std
       .Number("le", session.我的等级, {.min = 1})
       .Number("num", 1)
       .Text("buin", "")
-      .Text("fuin", fuin)
+      .Qq("fuin", fuin)
       .Finish();
 }
 

@@ -16,14 +16,17 @@
 namespace web {
 namespace {
 
-// /plant?c=... sets the cookie given; /echo shows the Cookie header it got.
+// /plant?c=... (and /deep/plant?c=...) sets the cookie given; /echo shows
+// the Cookie header it got.
 class CookieServer {
  public:
   explicit CookieServer(const char* address) : address_(address) {
-    server_.Get("/plant", [](const httplib::Request& req, httplib::Response& res) {
+    const auto plant = [](const httplib::Request& req, httplib::Response& res) {
       res.set_header("Set-Cookie", req.get_param_value("c"));
       res.set_content("planted", "text/plain");
-    });
+    };
+    server_.Get("/plant", plant);
+    server_.Get("/deep/plant", plant);
     server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("cookies|" + req.get_header_value("Cookie"), "text/plain");
     });
@@ -103,6 +106,39 @@ TEST(CookieScopeTest, AResponseSetsCookiesOnlyWhereRfc6265AllowsThem) {
       EXPECT_EQ(client.FetchInline("http://" + to + "/echo"),
                 "cookies|" + (c.value.empty() ? "" : "k=" + c.value));
     }
+  }
+}
+
+// From a deeper folder only the worker's own copy is filed for the host's
+// top folder, which is all GetCookieValue reads: the copy's domain must
+// pass the same rules as the response's.
+TEST(CookieScopeTest, TheWorkersCopyFromADeeperFolderKeepsTheSameRules) {
+  CookieServer server("127.0.0.1");
+  struct Case {
+    const char* what;
+    std::string from;
+    std::string cookie;
+    std::string to;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"host-only", "a.game.localhost", "k=1", "a.game.localhost", "1"},
+      {"host-only, a sibling", "a.game.localhost", "k=2", "b.game.localhost", ""},
+      {"a domain the host lies in", "a.game.localhost", "k=3; Domain=game.localhost",
+       "b.game.localhost", "3"},
+      {"a public suffix", "a.game.localhost", "k=4; Domain=localhost", "login.localhost", ""},
+      {"a domain the host is not in", "a.game.localhost", "k=5; Domain=other.localhost",
+       "other.localhost", ""},
+      {"IP host, another address", "127.0.0.1", "k=6; Domain=0.0.1", "127.0.0.1", ""},
+      {"its own path stays its own", "a.game.localhost", "k=7; Path=/deep", "a.game.localhost", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpClient client;
+    ASSERT_EQ(client.FetchOnWorker("http://" + server.host(c.from) +
+                                   "/deep/plant?c=" + Escaped(c.cookie)),
+              "planted");
+    EXPECT_EQ(client.GetCookieValue(server.host(c.to), "k"), c.value);
   }
 }
 

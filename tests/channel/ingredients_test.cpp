@@ -22,6 +22,7 @@
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
 #include "support/session_test.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -184,6 +185,29 @@ TEST_F(IngredientsTest, BuyWindowProposesChecksCropsAndBuys) {
   EXPECT_EQ(game_->log.Line(1).substr(0, game_->log.Line(1).size() - now.size()),
             "成功购买食材，共花费120大洋~");
   EXPECT_EQ(restaurant_->State().coin, 12345 - 52 - 120 - 116);
+}
+
+TEST_F(IngredientsTest, TopUpLogNamesTheDishItsRequestToppedUp) {
+  restaurant_->Update([](RestaurantState& s) { s.dishes = {{{3, 120}, {5, 80}, {7, 300}}}; });
+  SignIn();
+  ASSERT_EQ(game_->session.待添加ID, "5");
+  // The reply comes late; meanwhile another dish becomes the one to top up,
+  // as a refresh nested in the wait shows it. The line names dish 5.
+  test_support::ScopedTimeScale real_time(1);
+  world_.SetFault(RequestKind::k加食材, sim::Fault::Late(300), 1);
+  platform::Timer rechosen("rechosen");
+  rechosen.on_tick = [&] {
+    rechosen.SetPeriod(0);
+    game_->session.待添加ID = "3";
+  };
+  rechosen.SetPeriod(100);
+  game_->window.按钮8.Click();
+
+  ASSERT_EQ(world_.log().Requests(RequestKind::k加食材).size(), 1u);
+  EXPECT_EQ(world_.log().Requests(RequestKind::k加食材)[0].Value("did"), "5");
+  ASSERT_GE(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0), "加食材" + restaurant::DishName(game_->session, 5) + "成功 ！   " +
+                                    platform::DateTimeText(platform::EpochSecondsNow()));
 }
 
 TEST_F(IngredientsTest, RetryAfterTheSlotFilledMeanwhileSendsNothing) {

@@ -405,5 +405,58 @@ TEST_F(LoginFlowTest, ClosingTheLoginWindowBeforeALoginEndsWithOneLogout) {
   EXPECT_TRUE(world_.login().SignIns().empty());
 }
 
+TEST_F(LoginFlowTest, TheSavedAccountLastUsedIsChosenAtStart) {
+  const std::string digest = PasswordDigest("practice");
+  {
+    platform::SecretProtector protector(keys_.path());
+    SavedAccounts accounts(data_.path(), protector);
+    ASSERT_TRUE(accounts.Open());
+    ASSERT_TRUE(accounts.Save("10001", std::string(32, 'A')));
+    ASSERT_TRUE(accounts.Save(kQq, digest));
+    ASSERT_TRUE(accounts.Save("30003", std::string(32, 'C')));
+  }
+  // The save made last is the one last used.
+  Start();
+  EXPECT_EQ(window().组合框1.current(), 2);
+  EXPECT_EQ(window().组合框1.text(), "30003");
+  EXPECT_EQ(window().编辑框QQ密码.text(), std::string(32, 'C'));
+
+  // A sign-in with a saved account, not saved again, makes it the last used.
+  window().组合框1.Choose(1);
+  window().编辑框3.SetText(world_.login().CurrentCaptcha());
+  ASSERT_FALSE(window().选择框1.checked());
+  window().按钮1.Click();
+  ASSERT_TRUE(window().destroyed());
+  application_->game().window.RequestClose();
+  ASSERT_TRUE(application_->finished());
+
+  Start();
+  EXPECT_EQ(window().组合框1.items(), (std::vector<std::string>{"10001", kQq, "30003"}));
+  EXPECT_EQ(window().组合框1.current(), 1);
+  EXPECT_EQ(window().组合框1.text(), kQq);
+  EXPECT_EQ(window().编辑框QQ密码.text(), digest);
+}
+
+TEST_F(LoginFlowTest, ACaptchaThatCannotBeLoadedSaysSoAndAPressTriesAgain) {
+  Start();
+  ASSERT_TRUE(LooksLikePicture(window().画板1.image()));
+  EXPECT_EQ(window().画板1.text(), "");
+  const uint16_t port = world_.login().port();
+  world_.login().Stop();
+  window().画板1.on_press();
+  EXPECT_TRUE(window().画板1.image().empty());
+  EXPECT_EQ(window().画板1.text(), kCaptchaFailedText);
+
+  world_.login().Start(port);
+  window().画板1.on_press();
+  EXPECT_TRUE(LooksLikePicture(window().画板1.image()));
+  EXPECT_EQ(window().画板1.text(), "");
+
+  // Bytes that are no picture (an error page) say so too.
+  for (const char* bytes : {"", "<html>502</html>", "\x89PNG", "BM"}) {
+    EXPECT_FALSE(LooksLikePicture(bytes)) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace login

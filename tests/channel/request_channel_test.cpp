@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -419,6 +420,42 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
     EXPECT_EQ(nested_flag, "完成");
     EXPECT_EQ(outer.attempts(), 2);
   }
+}
+
+TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnotherStartedInItsWait) {
+  // A start of the same channel nested in the first reply's data wait (a
+  // 1 ms timer meets it: the complete reply is in the buffer, nothing
+  // handed over yet) builds a request, and a context, of its own; the
+  // first reply is still handed the first context. A busy machine may keep
+  // the timer from meeting the wait: the request is then made again.
+  auto& qzone = (*client_)[ChannelId::刷好友2];
+  int built = 0;
+  std::vector<int> handed;
+  qzone.build_body = [] { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; };
+  qzone.request_context = [&] { return std::any(++built); };
+  qzone.on_reply_in_context = [&](const std::string&, const std::any& context) {
+    const int* made = std::any_cast<int>(&context);
+    handed.push_back(made ? *made : 0);
+  };
+  bool nested = false;
+  const int timer = platform::Loop().StartTimer(1, [&] {
+    if (nested || !handed.empty() ||
+        qzone.binding().reply_buffer->find("}\x05\x06") == std::string::npos) {
+      return;
+    }
+    nested = true;
+    qzone.StartRequest();
+  });
+  for (int tries = 0; tries < 5 && !nested; ++tries) {
+    built = 0;
+    handed.clear();
+    qzone.StartRequest();
+    platform::PumpUntil([&] { return handed.size() >= (nested ? 2u : 1u); }, 20000);
+  }
+  platform::Loop().StopTimer(timer);
+  ASSERT_TRUE(nested) << "the timer never met the data wait";
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(handed, (std::vector<int>{2, 1}));
 }
 
 TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {

@@ -19,6 +19,7 @@
 #include "staff/talent_market.h"
 #include "support/practice_client.h"
 #include "support/session_test.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ TEST_F(StaffTest, HireAsCookThenItsArrangementInsideTheHiresHandler) {
   EXPECT_EQ(s.staff[2].qq, "30001");
   EXPECT_EQ(s.staff[2].job, 1);
   EXPECT_EQ(s.coin, 12345 - 300);
+}
+
+TEST_F(StaffTest, ArrangementLogNamesTheJobItsRequestSent) {
+  Load();
+  game_->window.超级列表框5.SetCurrentRow(1);
+  game_->window.操作.Choose(1);  // hire 小李 as a cook: arranged as a cook
+  // Arranging again, late; the job is chosen anew meanwhile (as the menu
+  // of another hire would). The line names the job that was sent.
+  test_support::ScopedTimeScale real_time(1);
+  world_.SetFault(RequestKind::k安排工作, sim::Fault::Late(500), 1);
+  platform::Timer rechosen("rechosen");
+  rechosen.on_tick = [&] {
+    rechosen.SetPeriod(0);
+    game_->session.安排选择 = "服务员";
+  };
+  rechosen.SetPeriod(1250);  // after the 1 s pause and the body, before the reply
+  game_->window.操作.Choose(2);  // "安排"
+  const auto arranged = world_.log().Requests(RequestKind::k安排工作);
+  ASSERT_EQ(arranged.size(), 2u);
+  EXPECT_EQ(arranged[1].Value("job"), "1");
+  EXPECT_EQ(game_->session.安排选择, "服务员");
+  EXPECT_EQ(LogText(0), "安排工作为厨师成功！    ");
 }
 
 TEST_F(StaffTest, HireWithoutARowOrTurnedDownArrangesNothing) {

@@ -107,11 +107,12 @@ TEST_F(UpkeepTest, OneRefreshCleansTopsUpNestsARefreshAndLooksAfterTheStaff) {
 
   // The nested refresh runs an upkeep of its own before the outer one
   // reaches the staff, and the outer staff loop then walks the list the
-  // nested refresh rebuilt: both runs replenish 小明 and dismiss 小红 (the
-  // world turns the second dismissal down). The NPC is never named.
+  // nested refresh rebuilt: both runs replenish 小明, but only the nested
+  // one dismisses 小红 (the list still shows her; the world refuses a
+  // second dismissal). The NPC is never named.
   EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "自己扫垃圾", "自己扫垃圾",
                                                   "公共扫垃圾", "加食材", "刷自己", "补充 10001",
-                                                  "解除 10002", "补充 10001", "解除 10002"}));
+                                                  "解除 10002", "补充 10001"}));
   const auto pub = world_.log().Requests(RequestKind::k公共扫垃圾);
   ASSERT_EQ(pub.size(), 1u);
   EXPECT_EQ(pub[0].body,
@@ -190,8 +191,8 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
   });
   shell::MainWindow& w = game_->window;
   protocol::RequestChannel& dismissal = game_->channels.解除;
-  auto handle = std::move(dismissal.on_reply);
-  dismissal.on_reply = [&w, handle](auto&&... reply) {
+  auto handle = std::move(dismissal.on_reply_in_context);
+  dismissal.on_reply_in_context = [&w, handle](auto&&... reply) {
     handle(reply...);
     platform::ListView& staff = w.超级列表框2;
     std::vector<std::string> first;

@@ -196,10 +196,10 @@ TEST_F(VisitTest, AClickInsideTheDataWaitLeavesTheFirstReplyItsOwnFriend) {
   // The click must land inside the 20 ms data wait of 小刚's reply (after
   // its end has arrived, before it is handed over): the program's own
   // durations, and a 1 ms timer that clicks 小明 the first time it finds
-  // the complete reply in the buffer and nothing shown yet.
+  // the complete reply in the buffer and nothing shown yet. A busy machine
+  // may keep the timer from meeting that wait; the visit is then tried
+  // again, on a restaurant set up afresh.
   test_support::ScopedTimeScale real_time(1);
-  friends_->Update(
-      [](sim::FriendsState& s) { s.friends[2].restaurant.garbage = "12345678901,4,7~"; });
   bool clicked = false;
   const int timer = platform::Loop().StartTimer(1, [&] {
     if (clicked || game_->session.visit_reply.find("}\x05\x06") == std::string::npos ||
@@ -213,22 +213,32 @@ TEST_F(VisitTest, AClickInsideTheDataWaitLeavesTheFirstReplyItsOwnFriend) {
     }
     list.on_left_click();
   });
-  VisitRow("小刚");
+  std::size_t first = 0;
+  for (int tries = 0; tries < 5 && !clicked; ++tries) {
+    friends_->Update(
+        [](sim::FriendsState& s) { s.friends[2].restaurant.garbage = "12345678901,4,7~"; });
+    first = world_.log().RequestCount();
+    VisitRow("小刚");
+  }
   platform::Loop().StopTimer(timer);
   ASSERT_TRUE(clicked) << "the timer never met the data wait";
 
-  const auto visits = world_.log().Requests(RequestKind::k读好友);
-  ASSERT_EQ(visits.size(), 2u);
-  EXPECT_EQ(visits[0].Value("qq"), "20001");
-  EXPECT_EQ(visits[1].Value("qq"), "10001");
+  // The requests of the last try: the newest ones since `first`.
+  const std::vector<sim::Request> all = world_.log().Requests();
+  const auto since = static_cast<std::ptrdiff_t>(world_.log().RequestCount() - first);
+  ASSERT_LE(since, static_cast<std::ptrdiff_t>(all.size()));
+  const std::vector<sim::Request> requests(all.end() - since, all.end());
+  std::vector<std::string> visits;
   // 小明's visit ran to its end inside the wait; then 小刚's reply was
   // acted on in 小刚's name, on his site.
   std::vector<std::string> acts;
-  for (const sim::Request& r : world_.log().Requests()) {
+  for (const sim::Request& r : requests) {
+    if (r.kind == RequestKind::k读好友) visits.push_back(r.Value("qq"));
     if (r.kind == RequestKind::k蹭饭 || r.kind == RequestKind::k公共扫垃圾) {
       acts.push_back(r.channel + " " + r.Value("fuin") + "@" + std::to_string(r.site));
     }
   }
+  EXPECT_EQ(visits, (std::vector<std::string>{"20001", "10001"}));
   EXPECT_EQ(acts, (std::vector<std::string>{"蹭饭 20001@1", "公共扫垃圾 20001@1"}));
   const shell::OperationsLog& log = game_->log;
   ASSERT_GE(log.LineCount(), 2);

@@ -236,9 +236,10 @@ TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
   }
   EXPECT_EQ(counts.size(), 17u) << summary;
 
-  // The operations log, as kept on disk: each operation's lines in the
-  // order they ran.
-  const std::vector<std::string> lines = LogFileLines(temp_ / "state/ladlewise/log");
+  // The operations log, as kept on disk in the account's own folder: each
+  // operation's lines in the order they ran.
+  const std::vector<std::string> lines =
+      LogFileLines(temp_ / (std::string("state/ladlewise/log/") + kQq));
   ASSERT_FALSE(lines.empty());
   const int own_clean = Find(lines, "给自己打扫垃圾成功");
   const int top_up = Find(lines, "加食材", own_clean);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "login/login_flow.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
@@ -169,6 +172,54 @@ TEST_F(LoginWindowGui, TheCloseBoxEndsTheProgram) {
   EXPECT_TRUE(application_->login_window().destroyed());
   EXPECT_TRUE(application_->game().window.destroyed());
   EXPECT_TRUE(application_->finished());
+}
+
+TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
+  LoginTop()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(LoginTop()));
+  QWidget* qq = Widget<QComboBox>("组合框1")->lineEdit();
+  QWidget* password = Widget<QLineEdit>("编辑框QQ密码");
+  QWidget* captcha = Widget<QLineEdit>("编辑框3");
+  QWidget* login = Widget<QPushButton>("按钮1");
+  qq->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qq->hasFocus(); }, 2000));
+  for (QWidget* next : {password, captcha, login}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+
+  // Each Enter is one sign-in (refused: the boxes hold nothing that signs
+  // in), and each says so in the login's own message.
+  int attempts = 0;
+  for (QWidget* box : {qq, password, captcha}) {
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(world_.login().SignIns().size(), static_cast<std::size_t>(++attempts));
+  }
+  EXPECT_EQ(answerer_.asked.size(), 3u);
+
+  // With the sign-in's texts typed, Enter in the captcha box signs in.
+  QTest::keyClicks(qq, QString::number(sim::kDefaultPlayerQq));
+  QTest::keyClicks(password, QString::fromUtf8(sim::kPracticePassword));
+  QTest::keyClicks(captcha, ToQt(world_.login().CurrentCaptcha()));
+  QTest::keyClick(captcha, Qt::Key_Enter);
+  ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
+  EXPECT_TRUE(application_->login_window().destroyed());
+}
+
+TEST_F(LoginWindowGui, ACaptchaThatCannotBeShownSaysSoInItsPlace) {
+  application_->login_window().画板1.SetText(login::kCaptchaFailedText);
+  application_->login_window().画板1.SetImage("<html>no picture</html>");
+  QLabel* picture = Widget<QLabel>("画板1");
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->text(), ToQt(login::kCaptchaFailedText));
+  const std::string path = test_support::ScreenshotPath("login-captcha-failed.png");
+  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
+}
+
+TEST(QtTexts, MessageBoxButtonsReadChinese) {
+  QMessageBox box(QMessageBox::Information, "t", "x", QMessageBox::Ok | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+  EXPECT_NE(box.button(QMessageBox::No)->text(), QStringLiteral("&No"));
 }
 
 }  // namespace

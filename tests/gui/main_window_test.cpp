@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -46,19 +47,22 @@ QString ShownText(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+  if (auto* chart = qobject_cast<QChartView*>(widget)) return chart->chart()->title();
   return {};
 }
 
-TEST_F(MainWindowGui, WindowHasItsSizeTitleAndThreePages) {
+// The game's three pages, then the program's own "统计".
+TEST_F(MainWindowGui, WindowHasItsSizeTitleAndFourPages) {
   EXPECT_EQ(top()->size(), QSize(611, 530));  // inside the 617 × 571 frame
   EXPECT_EQ(top()->windowTitle(), QStringLiteral(" Ladlewise"));
   EXPECT_FALSE(top()->windowIcon().isNull());
   ASSERT_NE(tabs(), nullptr);
   EXPECT_EQ(tabs()->geometry(), QRect(0, 0, 611, 530));
-  ASSERT_EQ(tabs()->count(), 3);
+  ASSERT_EQ(tabs()->count(), 4);
   EXPECT_EQ(tabs()->tabText(0), QStringLiteral("基本信息"));
   EXPECT_EQ(tabs()->tabText(1), QStringLiteral("其他信息"));
   EXPECT_EQ(tabs()->tabText(2), QStringLiteral("挂机设置"));
+  EXPECT_EQ(tabs()->tabText(3), QStringLiteral("统计"));
 }
 
 TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
@@ -145,7 +149,7 @@ TEST_F(MainWindowGui, ScreenshotOfEachPage) {
   // The pictures leave the page the user looks at as it was.
   EXPECT_EQ(window_.选择夹1.current(), 0);
   EXPECT_EQ(tabs()->currentIndex(), 0);
-  EXPECT_FALSE(screen_.Screenshot("none.png", 3));
+  EXPECT_FALSE(screen_.Screenshot("none.png", 4));
 }
 
 TEST_F(MainWindowGui, ClickOnAButtonReachesItsSlotWhileEnabled) {

@@ -1,7 +1,8 @@
 // Minimise to tray and restore from tray on the rendered main window: the
 // user's minimise goes through the real widget state, the tray's activation
 // through the real icon's signal. The offscreen platform has no notification
-// area, so the icon is checked as Qt holds it (visible flag, tip, count).
+// area, so the icon is checked as Qt holds it (visible flag, tip, count), and
+// the test stands in for the desktop's answer whether it has one.
 #include "shell/tray.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "platform/qt/renderer.h"
@@ -25,12 +27,15 @@ namespace {
 class TrayGui : public ::testing::Test {
  protected:
   void SetUp() override {
+    desktop_probe_ = platform::SetTrayHostProbe([this] { return tray_host_; });
     session_.我的求求 = "123456";
     shell::BindTray(window_, session_);
     // Rendered once the tray is bound, as the program does it.
     screen_ = std::make_unique<test_support::RenderedWindowFixture>(window_);
     ASSERT_TRUE(screen_->Show());
   }
+
+  void TearDown() override { platform::SetTrayHostProbe(std::move(desktop_probe_)); }
 
   QWidget* top() { return screen_->top(); }
   QSystemTrayIcon* icon() { return platform::qt::TrayIconOf(screen_->rendered()); }
@@ -42,6 +47,8 @@ class TrayGui : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.visible(); }, 2000));
   }
 
+  bool tray_host_ = true;
+  std::function<bool()> desktop_probe_;
   shell::SessionState session_;
   shell::MainWindow window_;
   std::unique_ptr<test_support::RenderedWindowFixture> screen_;
@@ -127,6 +134,40 @@ TEST_F(TrayGui, OnlyADoubleClickOnTheIconRestoresTheWindowCentred) {
     EXPECT_EQ(window_.screen_x, top()->x());
     EXPECT_EQ(window_.screen_y, top()->y());
   }
+}
+
+TEST_F(TrayGui, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
+  tray_host_ = false;
+  top()->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMinimised; }, 2000));
+  test_support::ProcessEvents();
+  // Minimised where the desktop keeps minimised windows, not withdrawn.
+  EXPECT_TRUE(window_.visible());
+  EXPECT_TRUE(top()->isVisible());
+  EXPECT_TRUE(top()->isMinimized());
+  EXPECT_EQ(icon(), nullptr);
+  // And the user brings it back the ordinary way.
+  top()->setWindowState(Qt::WindowNoState);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kNormal; }, 2000));
+  EXPECT_TRUE(top()->isVisible());
+}
+
+TEST_F(TrayGui, TheWindowComesBackWhenTheNotificationAreaGoesWhileItIsHidden) {
+  MinimiseByUser();
+  ASSERT_FALSE(top()->isVisible());
+  const int centred_before = window_.centre_count;
+  tray_host_ = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top()->isVisible(); }, 5000));
+  EXPECT_TRUE(window_.visible());
+  EXPECT_FALSE(top()->isMinimized());
+  EXPECT_EQ(window_.position(), platform::kNormal);
+  EXPECT_EQ(window_.centre_count, centred_before + 1);
+
+  // Minimised again with no area left: it stays on screen, minimised.
+  top()->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.position() == platform::kMinimised; }, 2000));
+  test_support::ProcessEvents();
+  EXPECT_TRUE(top()->isVisible());
 }
 
 }  // namespace

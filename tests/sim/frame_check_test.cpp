@@ -30,6 +30,8 @@ CheckContext Context() {
   c.candidates = {30001, 30002};
   c.staff = {10001, 90001};
   c.dishes = {5, 12};
+  c.level = 12;                 // a limit of 2100 portions
+  c.slot_portions = {{5, 80}};  // dish 12 is a recipe, in no slot
   return c;
 }
 
@@ -88,7 +90,6 @@ TEST(FrameCheck, EveryRequestFormIsRecognised) {
       {3, 35, 1, std::string(R"({"id":1,"le":12,"num":1,"buin":")") + '\0' + R"(","fuin":"30001"})",
        RequestKind::k雇佣好友},
       {3, 36, 1, R"({"fuin":"10001","uin":)" + q + "}", RequestKind::k解除},
-      {3, 37, 1, R"({"uin":)" + q + R"(,"fuin":"30001","job":1})", RequestKind::k安排工作},
       {3, 37, 1, R"({"uin":)" + q + R"(,"fuin":"10001","job":2})", RequestKind::k安排工作},
       {3, 38, 1, R"({"fuin":"10001","uin":)" + q + R"(,"fid":1})", RequestKind::k补充},
       {3, 39, 1, R"({"id":1,"start":0,"num":99999})", RequestKind::k好友市场},
@@ -278,7 +279,7 @@ TEST(FrameCheck, EachValueOutOfPlaceIsRefusedAndTheRightOneAccepted) {
       Frame(7, 33, 1, R"({"ruin":"123456","fuin":"20001","x":4,"uin":)" + q + R"(,"y":7})");
   const FrameParts hire = Frame(3, 35, 1, R"({"id":1,"le":12,"num":1,"buin":"","fuin":"30001"})");
   const FrameParts dismiss = Frame(3, 36, 1, R"({"fuin":"10001","uin":)" + q + "}");
-  const FrameParts arrange = Frame(3, 37, 1, R"({"uin":)" + q + R"(,"fuin":"30002","job":2})");
+  const FrameParts arrange = Frame(3, 37, 1, R"({"uin":)" + q + R"(,"fuin":"10001","job":2})");
   const FrameParts replenish = Frame(3, 38, 1, R"({"fuin":"90001","uin":)" + q + R"(,"fid":1})");
 
   struct Row {
@@ -334,8 +335,23 @@ TEST(FrameCheck, EachValueOutOfPlaceIsRefusedAndTheRightOneAccepted) {
        "\"fuin\" 30001 is not on the player's staff"},
       {"replenishment of a friend not on the staff", replenish, Swap("90001", "20001"),
        "not on the player's staff"},
-      {"arrangement of a stranger", arrange, Swap("30002", "20001"),
-       "neither in the talent market nor on the player's staff"},
+      {"arrangement of a stranger", arrange, Swap("10001", "20001"),
+       "\"fuin\" 20001 is not on the player's staff"},
+      {"arrangement of a candidate never hired", arrange, Swap("10001", "30002"),
+       "\"fuin\" 30002 is not on the player's staff"},
+      {"dismissal of a member already dismissed", dismiss,
+       [](FrameParts&, CheckContext& c) { c.staff.erase(10001); }, "not on the player's staff"},
+      {"hire at another level than the player's", hire, Swap(R"("le":12)", R"("le":5)"),
+       "\"le\" is 5, but the player is at level 12"},
+      {"top-up short of the level's limit", add, Swap(R"("n":2020)", R"("n":1020)"),
+       "\"n\" is 1020, but dish 5 takes 2020 to the limit 2100 of level 12 (80 in its slot)"},
+      {"top-up reckoned from another level", add,
+       [](FrameParts&, CheckContext& c) { c.level = 13; }, "takes 2120 to the limit 2200"},
+      {"second top-up of a slot already filled", add,
+       [](FrameParts&, CheckContext& c) { c.slot_portions[5] = 2100; }, "takes 0 to the limit"},
+      {"top-up of a dish no longer shown", add,
+       [](FrameParts&, CheckContext& c) { c.dishes.erase(5); },
+       "a dish neither on sale nor among the recipes shown"},
       // Whole numbers, written plainly, in range.
       {"fraction", add, Swap(R"("n":2020)", R"("n":1.5)"), "\"n\" is 1.5, not a plain whole"},
       {"exponent", add, Swap(R"("did":5)", R"("did":7e0)"), "\"did\" is 7e0, not a plain"},
@@ -373,6 +389,26 @@ TEST(FrameCheck, EachValueOutOfPlaceIsRefusedAndTheRightOneAccepted) {
     EXPECT_FALSE(check.ok()) << row.name;
     EXPECT_NE(check.violation.find(row.reason), std::string::npos)
         << row.name << ": got \"" << check.violation << "\"";
+  }
+}
+
+// One rule for every QQ field: blanks at either end leave the number as it
+// is (the client sends the player's number as the login box held it).
+TEST(FrameCheck, BlanksAroundAQqNumberCountAlikeInEveryQqField) {
+  const std::string q = R"(" 123456789 ")";
+  const FrameParts frames[] = {
+      Frame(1, 2, 2, R"({"id":1,"cid":1,"qq":)" + q + "}"),
+      Frame(7, 33, 2,
+            R"({"ruin":"12345678901","fuin":)" + q + R"(,"x":5,"uin":)" + q + R"(,"y":9})"),
+      Frame(7, 33, 2, R"({"fuin":" 10001","ruin":"0","x":0,"uin":)" + q + R"(,"y":1})"),
+      Frame(7, 33, 2, R"({"fuin":)" + q + R"(,"ruin":"0","x":0,"uin":)" + q + R"(,"y":0})"),
+      Frame(1, 2, 1, R"({"cid":1,"id":1,"qq":"20001  "})"),
+      Frame(3, 35, 1, R"({"id":1,"le":12,"num":1,"buin":"","fuin":" 30001 "})"),
+      Frame(3, 36, 1, R"({"fuin":"10001 ","uin":)" + q + "}"),
+  };
+  for (const FrameParts& frame : frames) {
+    const FrameCheck check = CheckFrame(BuildFrame(frame), Context());
+    EXPECT_TRUE(check.ok()) << frame.body << ": " << check.violation;
   }
 }
 

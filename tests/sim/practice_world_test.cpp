@@ -63,6 +63,55 @@ TEST(PracticeWorld, BothHalvesServeOnTheirPortsAndShareOneWorld) {
   EXPECT_FALSE(refused.connected());
 }
 
+// The second practice account plays in the same world under its own
+// session: its frames are checked and answered as its own, and a key is
+// good only with the number it was issued for.
+TEST(PracticeWorld, TheSecondPlayerIsCheckedAndAnsweredAsItself) {
+  PracticeWorldOptions options;
+  options.world.signing_key = sim_test::kSigningKey;
+  PracticeWorld world(std::move(options));
+  world.world().clock().Fix(sim_test::kTimestamp);
+  world.world().IssueSession(sim_test::kQq, sim_test::kSessionKey);
+  world.world().IssueSession(kSecondPlayerQq, "@SecondKey");
+  const std::string second = std::to_string(kSecondPlayerQq);
+
+  const auto send = [&](uint32_t qq, const std::string& key, const std::string& body_qq,
+                        std::chrono::milliseconds wait = 2s) {
+    sim_test::FrameParts parts;
+    parts.qq = qq;
+    parts.key = key;
+    parts.body = R"({"id":1,"cid":1,"qq":")" + body_qq + R"("})";
+    sim_test::Client game(world.game_port());
+    game.Send(sim_test::BuildFrame(parts));
+    return sim_test::Join(
+        game.Read(wait, [](const std::string& s) { return s.ends_with("}\x05\x06"); }));
+  };
+  EXPECT_TRUE(send(kSecondPlayerQq, "@SecondKey", second).ends_with("}\x05\x06"));
+  EXPECT_EQ(world.log().RequestCount(), 1u);
+  EXPECT_EQ(world.log().ViolationCount(), 0u);
+  // Outside its frames the world's player is the first one again.
+  EXPECT_EQ(world.world().player_qq(), sim_test::kQq);
+
+  struct Case {
+    const char* what;
+    uint32_t qq;
+    std::string key;
+    std::string body_qq;
+  };
+  const Case refused[] = {
+      {"the first player's key", kSecondPlayerQq, sim_test::kSessionKey, second},
+      {"the second player's key", sim_test::kQq, "@SecondKey", std::to_string(sim_test::kQq)},
+      {"the other player in the body", kSecondPlayerQq, "@SecondKey",
+       std::to_string(sim_test::kQq)},
+  };
+  std::size_t violations = 0;
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(send(c.qq, c.key, c.body_qq, 200ms), "");
+    ASSERT_TRUE(world.log().WaitForViolations(++violations, 2s));
+  }
+}
+
 TEST(PracticeWorld, APortInUseIsReportedAndTheFirstWorldServesOn) {
   PracticeWorld first;
   PracticeWorldOptions on_game_port;

@@ -1,5 +1,5 @@
-// The operations log kept on disk: a file per day, a line per insert, in
-// insertion order, and a failing disk that never disturbs the log.
+// The operations log kept on disk: a file per account and day, a line per
+// insert, in insertion order, and a failing disk that never disturbs the log.
 #include "shell/log_file.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +35,24 @@ TEST(LogFile, NamedByTheDayOfTheLogsOwnReckoning) {
 
 TEST(LogFile, LinesGoToTheFileOfTheirDayInOrder) {
   test_support::TempDir dir;
-  const std::string folder = dir / "state/ladlewise/log";
+  const std::string base = dir / "state/ladlewise/log";
+  const std::string folder = base + "/10001";
   {
-    LogFile file(folder);
+    LogFile file(base);
+    file.SetAccount("10001");
     file.Append("第一行   ", 0);
     file.Append("second", 100);
     file.Append("next day", 16 * 3600);
   }
   EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-01.log"), "第一行   \nsecond\n");
   EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-02.log"), "next day\n");
-  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
-  // A later run appends to the same day's file.
-  LogFile again(folder);
+  for (const std::string& made : {base, folder}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+  }
+  // A later run of the same account appends to the same day's file.
+  LogFile again(base);
+  again.SetAccount(" 10001 ");
   again.Append("third", 200);
   EXPECT_EQ(test_support::ReadFile(folder + "/1970-01-01.log"), "第一行   \nsecond\nthird\n");
 }
@@ -57,13 +62,14 @@ TEST(LogFile, TheWindowsLogWritesEveryInsertedLine) {
   shell::MainWindow window;
   shell::OperationsLog log(window.超级列表框4);
   LogFile file(dir.path());
+  file.SetAccount("10001");
   log.Insert("before");  // not kept on disk yet
   log.KeepOnDisk(&file);
   log.Insert("one");
   log.InsertStamped("two ");
   ASSERT_EQ(log.LineCount(), 3);
   std::string all;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "10001")) {
     all += test_support::ReadFile(entry.path().string());
   }
   EXPECT_EQ(all, "one\n" + log.Line(0) + "\n");
@@ -88,9 +94,10 @@ TEST(LogFile, AControlCharacterInATextNeverSplitsOrForgesALine) {
     test_support::TempDir dir;
     {
       LogFile file(dir.path());
+      file.SetAccount("10001");
       file.Append(c.line, 0);
     }
-    EXPECT_EQ(test_support::ReadFile(dir / "1970-01-01.log"), c.in_file + "\n");
+    EXPECT_EQ(test_support::ReadFile(dir / "10001/1970-01-01.log"), c.in_file + "\n");
   }
 }
 
@@ -112,6 +119,7 @@ TEST(LogFile, DefaultFolderFollowsXdgStateHome) {
   const std::string state = saved_state ? saved_state : "";
   setenv("XDG_STATE_HOME", "/tmp/state", 1);
   EXPECT_EQ(LogFile::DefaultFolder(), "/tmp/state/ladlewise/log");
+  EXPECT_EQ(LogFile::DefaultFolder("ladlewise-practice"), "/tmp/state/ladlewise-practice/log");
   // A relative value is to be ignored, as the base directory rules say.
   setenv("XDG_STATE_HOME", "relative/ignored", 1);
   if (const char* home = getenv("HOME")) {
@@ -121,6 +129,44 @@ TEST(LogFile, DefaultFolderFollowsXdgStateHome) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);
   } else {
     unsetenv("XDG_STATE_HOME");
+  }
+}
+
+TEST(LogFile, LinesBeforeTheSignInGoFirstIntoTheAccountsFile) {
+  test_support::TempDir dir;
+  {
+    LogFile file(dir.path());
+    file.Append("held one", 0);
+    file.Append("held two", 10);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1970-01-01.log"));
+    file.SetAccount("20002");
+    file.Append("signed in", 20);
+    // Another account signed in later in the same run gets its own file.
+    file.SetAccount("30003");
+    file.Append("other", 30);
+  }
+  EXPECT_EQ(test_support::ReadFile(dir / "20002/1970-01-01.log"),
+            "held one\nheld two\nsigned in\n");
+  EXPECT_EQ(test_support::ReadFile(dir / "30003/1970-01-01.log"), "other\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+  // A run that ends without a sign-in keeps its lines apart from every
+  // account's.
+  test_support::TempDir none;
+  { LogFile(none.path()).Append("never signed in", 0); }
+  EXPECT_EQ(test_support::ReadFile(none / "no-account/1970-01-01.log"), "never signed in\n");
+}
+
+TEST(LogFile, OnlyTheDigitsOfTheNumberNameItsFolder) {
+  struct Case {
+    const char* qq;
+    const char* folder;
+  };
+  for (const Case& c :
+       {Case{"123456789", "123456789"}, Case{"  42 ", "42"}, Case{"../../etc", "no-account"},
+        Case{"12/../34", "1234"}, Case{"", "no-account"}, Case{"我的", "no-account"}}) {
+    SCOPED_TRACE(c.qq);
+    EXPECT_EQ(LogFile::AccountName(c.qq), c.folder);
   }
 }
 

@@ -93,10 +93,15 @@ TEST(RequestBodies, RefuseWhatCannotStandInThem) {
        "did 不是整数"},
       {"hire before the level is known",
        Hiring::RequestBody(with([](auto& s) { s.我的等级 = "0"; }), "30002"), "le 超出范围"},
+      // A member of staff or a candidate is named by a QQ number.
       {"hire of a cell with a quote", Hiring::RequestBody(Session(), "300\"02"),
-       "fuin 含有不能发送的字符"},
+       "fuin 不是QQ号码"},
+      {"arrange with no row current", StaffAction::RequestBody(StaffWork::kArrange, Session(), ""),
+       "fuin 不是QQ号码"},
+      {"dismissal of a name", StaffAction::RequestBody(StaffWork::kDismiss, Session(), "阿福"),
+       "fuin 不是QQ号码"},
       {"replenish of a non-ASCII cell", StaffAction::RequestBody(StaffWork::kReplenish, Session(), "好友"),
-       "fuin 含有不能发送的字符"},
+       "fuin 不是QQ号码"},
       {"refresh before the login", restaurant::OwnRefresh::RequestBody(shell::SessionState()),
        "qq 含有不能发送的字符"},
   };

@@ -37,26 +37,20 @@ TEST(StaffReplies, MarketCandidatesInOrderWithMissingMembersAsZero) {
 }
 
 TEST(StaffReplies, MarksAndJobCodes) {
-  // The marks as the game's replies carry them: "pr" for a hire and a
-  // replenishment, "r" (anywhere, even inside "error") for the others.
+  // The success marks the game fixes, as texts: a mark changed in the code
+  // fails here, whatever replies it would still find.
   using staff::Row;
   using staff::StaffWork;
-  struct Case {
-    const char* mark;
-    const char* reply;
-    bool success;
-  };
-  const Case cases[] = {
-      {staff::kHireMark, R"({"pr":300})", true},
-      {staff::kHireMark, R"({"r":1})", false},
-      {Row(StaffWork::kReplenish).mark, R"({"pr":1})", true},
-      {Row(StaffWork::kReplenish).mark, R"({"r":1})", false},
-      {Row(StaffWork::kDismiss).mark, "error", true},
-      {Row(StaffWork::kDismiss).mark, R"({"e":1})", false},
-      {Row(StaffWork::kArrange).mark, R"({"r":0})", true},
-      {Row(StaffWork::kArrange).mark, R"({"e":1})", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(staff::ReplyHas(c.reply, c.mark), c.success) << c.reply;
+  EXPECT_STREQ(staff::kHireMark, "pr");
+  EXPECT_STREQ(Row(StaffWork::kReplenish).mark, "pr");
+  EXPECT_STREQ(Row(StaffWork::kArrange).mark, "r");
+  EXPECT_STREQ(Row(StaffWork::kDismiss).mark, "r");
+  // A mark is found anywhere in the reply, case-sensitively.
+  EXPECT_TRUE(staff::ReplyHas(R"({"pr":300})", "pr"));
+  EXPECT_FALSE(staff::ReplyHas(R"({"r":1})", "pr"));
+  EXPECT_FALSE(staff::ReplyHas(R"({"PR":1})", "pr"));
+  EXPECT_TRUE(staff::ReplyHas("error", "r"));  // any "r" counts
+  EXPECT_FALSE(staff::ReplyHas(R"({"e":1})", "r"));
   EXPECT_EQ(staff::JobCode("厨师"), 1);
   EXPECT_EQ(staff::JobCode("服务员"), 2);
   EXPECT_EQ(staff::JobCode("其他"), 2);

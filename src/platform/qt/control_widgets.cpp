@@ -4,9 +4,12 @@
 // back as input.
 #include "platform/qt/control_widgets.h"
 
+#include "platform/qt/chart_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -55,6 +58,28 @@ class ClickFilter : public QObject {
  private:
   std::function<void()> on_click_;
   std::function<void()> on_press_;
+};
+
+// Enter or Return pressed in a combo box's edit part, taken there: the combo
+// box hands a key its edit part let through back to it, and the edit part
+// would report the one press twice.
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(QWidget* widget, std::function<void()> on_enter)
+      : QObject(widget), on_enter_(std::move(on_enter)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    on_enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> on_enter_;
 };
 
 QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) {
@@ -157,6 +182,9 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
                      if (!view.live()) return;
                      if (!box.Type(FromQt(text))) widget->setEditText(ToQt(box.text()));
                    });
+  new EnterFilter(widget->lineEdit(), [&view, &box] {
+    if (view.live()) RunSlot(box.on_press_enter);
+  });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
     const QSignalBlocker blocker(widget);
     if (change == Change::kItems) FillCombo(widget, box);
@@ -171,20 +199,25 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
-void ShowImage(QLabel* widget, const std::string& bytes) {
+void ShowImage(QLabel* widget, const platform::PictureBox& box) {
+  const std::string& bytes = box.image();
   QPixmap picture;
   if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                              static_cast<uint>(bytes.size()))) {
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {
-    widget->clear();  // nothing, or bytes that are no picture
+    // Nothing, or bytes that are no picture: the text stands in its place.
+    widget->clear();
+    widget->setAlignment(Qt::AlignCenter);
+    widget->setText(ToQt(box.text()));
   }
 }
 
 QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* parent) {
   auto* widget = new QLabel(parent);
-  widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ShowImage(widget, box.image());
+  widget->setWordWrap(true);
+  ShowImage(widget, box);
   new ClickFilter(
       widget,
       [&view, &box] {
@@ -194,7 +227,7 @@ QWidget* CreatePictureBox(WidgetHost& view, platform::PictureBox& box, QWidget* 
         if (view.live()) RunSlot(box.on_press);
       });
   BindControl(view, box, widget, [widget, &box](Change change, int, int) {
-    if (change == Change::kImage) ShowImage(widget, box.image());
+    if (change == Change::kImage || change == Change::kText) ShowImage(widget, box);
   });
   return widget;
 }
@@ -215,9 +248,11 @@ QTabWidget* CreateTabWidget(WidgetHost& view, platform::TabControl& tab, QWidget
   widget->setCurrentIndex(tab.current());
   QObject::connect(widget, &QTabWidget::currentChanged, widget, [&view, &tab](int page) {
     // A model write arrives here too and finds the page already current.
-    if (view.live() && page >= 0) tab.SetCurrent(page);
+    // Only the user's choice arrives here: model writes are blocked below.
+    if (view.live() && page >= 0) tab.Choose(page);
   });
   BindControl(view, tab, widget, [widget, &tab](Change change, int, int) {
+    const QSignalBlocker blocker(widget);
     if (change == Change::kCurrent) widget->setCurrentIndex(tab.current());
   });
   return widget;
@@ -239,6 +274,8 @@ QWidget* CreateControlWidget(WidgetHost& view, Control& control, QWidget* parent
       return CreatePictureBox(view, static_cast<platform::PictureBox&>(control), parent);
     case platform::ControlKind::kGroupBox:
       return CreateGroupBox(view, static_cast<platform::GroupBox&>(control), parent);
+    case platform::ControlKind::kChart:
+      return CreateChartWidget(static_cast<platform::Chart&>(control), view, parent);
     case platform::ControlKind::kListView:
     case platform::ControlKind::kTabControl:
       break;  // their own makers: CreateListWidget, CreateTabWidget

@@ -1,13 +1,18 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTranslator>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/pump.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/tcp_socket.h"
@@ -81,6 +86,11 @@ class QtEventLoop : public EventLoop {
   int StartTimer(int64_t period_ms, std::function<void()> tick) override {
     const int id = ++last_id_;
     auto timer = std::make_unique<QTimer>();
+    // A coarse timer of 20 s or more lands on the nearest whole second (up
+    // to half a second early or late), a shorter one within 5 % of its
+    // period: the patrol and the scan must come one period after they are
+    // armed.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(static_cast<int>(std::min<int64_t>(period_ms, INT32_MAX)));
     QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(tick)] { tick(); });
     timer->start();
@@ -118,6 +128,7 @@ class QtEventLoop : public EventLoop {
 
 struct Runtime::Impl {
   std::unique_ptr<QCoreApplication> app;
+  std::unique_ptr<QTranslator> qt_texts;
   std::unique_ptr<QtEventLoop> loop;
 };
 
@@ -138,6 +149,17 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     // keeps the hand-over to a wake and a wait per fill.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Every text of the program is Chinese, so Qt's own (the message boxes'
+    // buttons, the edit boxes' menus) are too, whatever the desktop's
+    // language. Without the translations installed they stay English.
+    auto texts = std::make_unique<QTranslator>();
+    if (texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(texts.get());
+      impl_->qt_texts = std::move(texts);
+    }
+    // Asked each time: a desktop's notification area may come and go.
+    platform::SetTrayHostProbe([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
   } else {
     impl_->app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -146,8 +168,10 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
 }
 
 Runtime::~Runtime() {
+  platform::SetTrayHostProbe(nullptr);
   SetEventLoop(nullptr);
   impl_->loop.reset();
+  impl_->qt_texts.reset();
   impl_->app.reset();
 }
 

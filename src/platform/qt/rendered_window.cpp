@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/list_view.h"
@@ -17,6 +18,11 @@ namespace platform::qt {
 using platform::Control;
 using platform::ControlKind;
 using WindowChange = platform::Window::WindowChange;
+
+namespace {
+// How soon a vanished notification area is noticed; the probe is cheap.
+constexpr int kTrayHostPollMs = 1000;
+}  // namespace
 
 void TopLevelWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) view_.OnUserStateChange();
@@ -57,6 +63,7 @@ void WindowView::Build() {
   top_->setFixedSize(model_.inner_width(), model_.inner_height());
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
+  seen_notify_count_ = model_.tray.notify_count();
 
   std::vector<QWidget*> direct_children;
   for (Control* control : model_.controls()) {
@@ -76,6 +83,13 @@ void WindowView::Build() {
   // control (the log over the tab area's lower band) lies on top of it even
   // when the tab widget was created early for a page child.
   for (QWidget* widget : direct_children) widget->raise();
+  // Each listed control is moved to just after the one before it in the
+  // focus chain; the rest keep their order behind them.
+  for (std::size_t i = 1; i < model_.tab_order.size(); ++i) {
+    QWidget* before = WidgetOf(model_.tab_order[i - 1]->name());
+    QWidget* after = WidgetOf(model_.tab_order[i]->name());
+    if (before != nullptr && after != nullptr) QWidget::setTabOrder(before, after);
+  }
 
   const std::weak_ptr<WindowView> weak = weak_from_this();
   model_.observer = [weak](platform::Window&, WindowChange change) {
@@ -193,6 +207,7 @@ void WindowView::OnTrayChange() {
   const platform::TrayIcon& tray = model_.tray;
   if (!tray.visible()) {
     if (tray_icon_) tray_icon_->hide();
+    if (tray_host_watch_) tray_host_watch_->stop();
     return;
   }
   if (!tray_icon_) {
@@ -215,6 +230,32 @@ void WindowView::OnTrayChange() {
   // Where the platform has no notification area (the offscreen platform)
   // Qt keeps the icon's state without showing anything.
   tray_icon_->show();
+  if (tray.notify_count() != seen_notify_count_) {
+    seen_notify_count_ = tray.notify_count();
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+      tray_icon_->showMessage(QString::fromUtf8(tray.notice_title()),
+                              QString::fromUtf8(tray.notice_text()));
+    }
+  }
+  WatchTrayHost();
+}
+
+void WindowView::WatchTrayHost() {
+  tray_host_seen_ = platform::TrayHostAvailable();
+  if (!tray_host_watch_) {
+    tray_host_watch_ = new QTimer(top_);
+    tray_host_watch_->setInterval(kTrayHostPollMs);
+    QObject::connect(tray_host_watch_.data(), &QTimer::timeout, tray_host_watch_.data(), [this] {
+      if (!live()) return;
+      const bool available = platform::TrayHostAvailable();
+      const bool lost = tray_host_seen_ && !available;
+      tray_host_seen_ = available;
+      // A copy: the handler may rebind the slot while it runs.
+      const auto on_host_lost = model_.tray.on_host_lost;
+      if (lost && on_host_lost) on_host_lost();
+    });
+  }
+  if (!tray_host_watch_->isActive()) tray_host_watch_->start();
 }
 
 void WindowView::OnUserStateChange() {
@@ -265,6 +306,7 @@ void WindowView::Detach() {
   // model_.observer is running right now (it reported the destruction); it
   // stays and ignores everything from here on.
   if (tray_icon_) tray_icon_->hide();
+  if (tray_host_watch_) tray_host_watch_->stop();
   if (top_) {
     top_->hide();
     // Destroy may run inside a handler of one of these very widgets; the

@@ -15,6 +15,7 @@
 #include "platform/qt/renderer.h"
 
 class QIcon;
+class QTimer;
 class QTabWidget;
 
 namespace platform::qt {
@@ -70,6 +71,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   void ApplyPosition();
   void Centre();
   void OnTrayChange();
+  void WatchTrayHost();
   void SyncPositionFromWidget();
   void Detach();
 
@@ -79,10 +81,15 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   std::map<const platform::TabControl*, QTabWidget*> tabs_;
   std::vector<std::function<void()>> detach_hooks_;
   QPointer<QSystemTrayIcon> tray_icon_;
+  // Polls the notification area while the icon is shown: Qt reports no
+  // change of it.
+  QPointer<QTimer> tray_host_watch_;
+  bool tray_host_seen_ = false;
   bool detached_ = false;
   bool shown_once_ = false;
   bool sync_posted_ = false;
   int seen_centre_count_ = 0;
+  int seen_notify_count_ = 0;
 };
 
 // The windows' and the tray's icon: the menu's SVG, by its theme name.

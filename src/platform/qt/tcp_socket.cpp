@@ -113,6 +113,7 @@ class QtTcpSocket : public AsyncSocket {
     // A connect under way is given up: its descriptor goes, and it reports
     // nothing any more.
     DropPendingConnect();
+    peer_closed_ = false;
     if (!socket_) return;
     closing_ = true;
     socket_->abort();
@@ -120,7 +121,8 @@ class QtTcpSocket : public AsyncSocket {
   }
 
   bool IsOpen() const override {
-    return pending_fd_ >= 0 || (socket_ && socket_->state() != QAbstractSocket::UnconnectedState);
+    return pending_fd_ >= 0 || peer_closed_ ||
+           (socket_ && socket_->state() != QAbstractSocket::UnconnectedState);
   }
 
  private:
@@ -213,6 +215,9 @@ class QtTcpSocket : public AsyncSocket {
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
       if (socket != socket_ || closing_) return;  // our own close, not the peer's
+      // QTcpSocket has let the connection go by itself; to the program it
+      // stays open until it closes it, as the system's socket would.
+      peer_closed_ = true;
       Dispatch(socket, on_closed);
     });
   }
@@ -266,6 +271,7 @@ class QtTcpSocket : public AsyncSocket {
   int attempt_ = 0;                      // counts connects; older ones report nothing
   int last_error_ = 0;
   bool closing_ = false;
+  bool peer_closed_ = false;  // the peer closed; not yet closed here
   // Handlers running per object, and retired objects waiting for theirs to
   // return.
   std::map<QObject*, int> running_;

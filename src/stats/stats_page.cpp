@@ -1,0 +1,154 @@
+#include "stats/stats_page.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "platform/text.h"
+#include "shell/log_file.h"
+
+namespace stats {
+
+namespace {
+
+constexpr int64_t kDaySeconds = 24 * 60 * 60;
+
+std::string Number(int64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() + 65536);  // grew meanwhile
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  text.resize(got);
+  return text;
+}
+
+StatsPage::StatsPage(shell::Context shell) : shell_(shell) {
+  shell_.log.on_line = [this](const std::string& line) { OnLine(line); };
+}
+
+StatsPage::~StatsPage() { shell_.log.on_line = nullptr; }
+
+bool StatsPage::shown() const { return shell_.window.选择夹1.current() == kPage; }
+
+void StatsPage::Open() {
+  const std::string folder = shell_.log.FileFolder();
+  const int64_t now = platform::EpochSecondsNow();
+  days_.assign(kDays, Figures{});
+  std::set<std::string> shown_paths;
+  day_names_.assign(kDays, std::string());
+  for (int i = 0; i < kDays; ++i) {
+    const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
+    const platform::LocalMoment date = platform::LocalMomentOf(moment);
+    // The day of the month is enough under a bar; the month shows on the 1st.
+    day_names_[i] = date.day == 1 || i == 0 ? Number(date.month) + "/" + Number(date.day)
+                                            : Number(date.day);
+    const std::string name = shell::LogFile::FileName(moment);
+    // No folder or no file: a day without work.
+    static const DayFigures kNone;
+    const std::string path = folder + "/" + name;
+    if (!folder.empty()) shown_paths.insert(path);
+    const DayFigures& day = folder.empty() ? kNone : Day(path);
+    days_[i] = day.Total();
+    if (i == kDays - 1) {
+      today_ = day;
+      today_file_ = name;
+    }
+  }
+  // Days that left the last 30 (or another account's folder) are not kept.
+  std::erase_if(read_, [&](const auto& entry) { return !shown_paths.contains(entry.first); });
+  Show();
+}
+
+const DayFigures& StatsPage::Day(const std::string& path) {
+  ReadDay& day = read_[path];
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) {
+    day = ReadDay{};  // no file (any more)
+    return day.figures;
+  }
+  const int64_t changed_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (day.size == st.st_size && day.changed_ns == changed_ns) return day.figures;
+  day.figures = DayFigures{};
+  day.figures.AddText(ReadWholeFile(path));
+  day.size = st.st_size;
+  day.changed_ns = changed_ns;
+  return day.figures;
+}
+
+void StatsPage::OnLine(const std::string& line) {
+  const LogLine read = ReadLogLine(line);
+  if (read.kind == LineKind::kVisit) ++run_visits_;
+  if (read.kind == LineKind::kMeal) ++run_meals_;
+  if (!shown() || days_.empty()) {
+    ShowTotals();
+    return;
+  }
+  // A new day began while the page was shown: read the days anew.
+  if (shell::LogFile::FileName(platform::EpochSecondsNow()) != today_file_) {
+    Open();
+    return;
+  }
+  today_.Add(read);
+  days_.back() = today_.Total();
+  Show();
+}
+
+void StatsPage::ShowTotals() {
+  const shell::SessionState& s = shell_.session;
+  shell_.window.统计合计.SetText("本次运行：经验+" + s.今经验 + " 金币+" + s.今金币 + " 拜访" +
+                                 Number(run_visits_) + "次 蹭饭" + Number(run_meals_) + "次");
+}
+
+void StatsPage::Show() {
+  ShowTotals();
+  const Figures t = today_.Total();
+  std::string line = "今日：经验+" + Number(t.experience) + " 金币+" + Number(t.coins) + " 拜访" +
+                     Number(t.visits) + " 蹭饭" + Number(t.meals) + " 扫垃圾" +
+                     Number(t.cleanings()) + " 加食材" + Number(t.top_ups) + " 购买" +
+                     Number(t.purchases);
+  if (t.purchase_cost > 0) line += "(" + Number(t.purchase_cost) + "大洋)";
+  line += " 雇佣" + Number(t.hires) + " 解雇" + Number(t.dismissals) + " 中断" +
+          Number(t.outage_minutes) + "分钟";
+  shell_.window.统计今日合计.SetText(line);
+
+  using Series = platform::Chart::Series;
+  using Style = platform::Chart::Style;
+  std::vector<std::string> hours;
+  Series exp{"经验", Style::kBars, {}}, coins{"金币", Style::kBars, {}};
+  Series visits{"拜访", Style::kLine, {}};
+  for (int h = 0; h < 24; ++h) {
+    const Figures f = today_.Hour(h);
+    hours.push_back(Number(h));
+    exp.values.push_back(static_cast<double>(f.experience));
+    coins.values.push_back(static_cast<double>(f.coins));
+    visits.values.push_back(static_cast<double>(f.visits));
+  }
+  shell_.window.统计今日.SetData(std::move(hours), {exp, coins, visits});
+
+  Series day_exp{"经验", Style::kBars, {}}, day_coins{"金币", Style::kBars, {}};
+  Series meals{"蹭饭", Style::kLine, {}}, cleanings{"扫垃圾", Style::kLine, {}};
+  for (const Figures& f : days_) {
+    day_exp.values.push_back(static_cast<double>(f.experience));
+    day_coins.values.push_back(static_cast<double>(f.coins));
+    meals.values.push_back(static_cast<double>(f.meals));
+    cleanings.values.push_back(static_cast<double>(f.cleanings()));
+  }
+  shell_.window.统计三十天.SetData(day_names_, {day_exp, day_coins, meals, cleanings});
+}
+
+}  // namespace stats

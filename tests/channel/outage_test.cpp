@@ -1,0 +1,154 @@
+// The game server stops answering for an hour while the automatic mode runs,
+// then answers again: what the log, the title and the tray say, and that the
+// mode goes on. Against the practice world over loopback, on the real event
+// loop and timers, with the clocks running as fast as the program's waits.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ladlewise_sim/world_friends.h"
+#include "ladlewise_sim/world_restaurant.h"
+#include "platform/pump.h"
+#include "support/session_test.h"
+#include "support/simulated_time.h"
+
+namespace {
+
+// While the world answers: a 2 s wait limit is 20 ms, room for a loopback
+// reply on a busy machine.
+constexpr double kScale = 100;
+// While nothing answers, faster: an hour of retrying is 12 s.
+constexpr double kOutageScale = 300;
+
+constexpr char kNoReply[] = "：服务器没有回应";
+constexpr char kScanDone[] = "所有好友扫描完成";
+
+class OutageTest : public test_support::SessionTest {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(kScale);
+    sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
+    sim::FriendsState friends = sim::QuietFriends();
+    friends.friends.resize(2);
+    sim::InstallFriends(world_.replies(), friends);
+    StartSession();
+  }
+  void TearDown() override {
+    w().时钟1.SetPeriod(0);
+    w().时钟2.SetPeriod(0);
+    SessionTest::TearDown();
+  }
+
+  shell::MainWindow& w() { return game_->window; }
+  int LinesContaining(const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < game_->log.LineCount(); ++i) {
+      if (game_->log.Line(i).find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  // The failure lines per operation, oldest first, each as the duration it
+  // names ("1分钟").
+  std::map<std::string, std::vector<std::string>> FailureDurations() {
+    std::map<std::string, std::vector<std::string>> lines;
+    for (int i = game_->log.LineCount() - 1; i >= 0; --i) {
+      const std::string& line = game_->log.Line(i);
+      const size_t at = line.find(kNoReply);
+      if (at == std::string::npos) continue;
+      const size_t open = line.find("（") + std::string("（").size();
+      lines[line.substr(0, at)].push_back(line.substr(open, line.find("）") - open));
+    }
+    return lines;
+  }
+  void ServerAnswers(bool answers) {
+    for (int k = 0; k < sim::kRequestKindCount; ++k) {
+      if (answers) {
+        world_.faults().Clear(static_cast<sim::RequestKind>(k));
+      } else {
+        world_.SetFault(static_cast<sim::RequestKind>(k), sim::Fault::NoReply());
+      }
+    }
+  }
+
+};
+
+TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnAfter) {
+  w().按钮11.Click();
+  ASSERT_TRUE(platform::PumpUntil([&] { return w().超级列表框3.RowCount() == 2; }, 200000));
+  // Patrol and scans every minute.
+  for (platform::EditBox* box : {&w().编辑框1, &w().编辑框2, &w().编辑框3}) box->SetText("1");
+  const std::string title = w().title();
+
+  test_support::SimulatedTime time(world_.world().clock());
+  enum class Phase { kBefore, kOut, kBack } phase = Phase::kBefore;
+  int64_t out_at_s = 0;
+  size_t requests_before = 0;
+  std::string title_during;
+  int scans_before_back = 0;
+  // Acts as the outage's timeline, from inside whatever wait is running.
+  platform::Timer director("director");
+  director.on_tick = [&] {
+    const int64_t now_s = time.added_s();
+    if (phase == Phase::kBefore && LinesContaining(kScanDone) >= 1 && now_s >= 90) {
+      requests_before = world_.log().RequestCount();
+      ServerAnswers(false);
+      platform::SetTimeScale(kOutageScale);
+      time.Rescale();
+      director.SetPeriod(5000);
+      out_at_s = now_s;
+      phase = Phase::kOut;
+    } else if (phase == Phase::kOut && now_s - out_at_s >= 30 * 60 && title_during.empty()) {
+      title_during = w().title();
+    } else if (phase == Phase::kOut && now_s - out_at_s >= 65 * 60) {
+      ServerAnswers(true);
+      platform::SetTimeScale(kScale);
+      time.Rescale();
+      director.SetPeriod(5000);
+      scans_before_back = LinesContaining(kScanDone);
+      phase = Phase::kBack;
+    }
+  };
+  director.SetPeriod(5000);
+
+  w().按钮1.Click();  // the first scan runs inside the click
+  ASSERT_TRUE(platform::PumpUntil(
+      [&] { return phase == Phase::kBack && LinesContaining(kScanDone) > scans_before_back; },
+      static_cast<int64_t>(120000 * kScale)))
+      << "phase " << static_cast<int>(phase) << ", lines " << game_->log.LineCount();
+  director.SetPeriod(0);
+
+  EXPECT_EQ(title_during, title + " - 连接中断");
+  EXPECT_EQ(w().title(), title) << "every operation works again";
+  EXPECT_FALSE(game_->connection.interrupted());
+
+  // The patrol's refresh failed, and the scan's visit too unless the
+  // outage caught the scan in a pause; whichever runs nested in the other's
+  // wait retried through the hour, one attempt every 2 s, and was logged at
+  // its 3rd attempt and at 1, 5, 15 and 60 minutes; one below it is logged
+  // again when it gets control back. No operation has more than a handful
+  // of lines for the hour, and each has one line when it works again.
+  size_t attempts = 0;
+  for (const sim::Request& r : world_.log().Requests()) {
+    attempts += r.kind == sim::RequestKind::k刷自己 || r.kind == sim::RequestKind::k读好友;
+  }
+  EXPECT_GT(attempts, requests_before + 1000u);
+  const auto durations = FailureDurations();
+  EXPECT_EQ(durations.count("刷自己"), 1u) << "the patrol runs every minute";
+  const std::vector<std::string>* longest = nullptr;
+  for (const auto& [operation, lines] : durations) {
+    if (!longest || lines.size() > longest->size()) longest = &lines;
+    EXPECT_LE(lines.size(), 6u) << operation;
+    EXPECT_EQ(LinesContaining(operation + "：已恢复（中断1小时"), 1) << operation;
+  }
+  ASSERT_NE(longest, nullptr);
+  ASSERT_EQ(longest->size(), 5u) << testing::PrintToString(*longest);
+  EXPECT_NE((*longest)[0].find("秒"), std::string::npos) << (*longest)[0];
+  EXPECT_EQ(std::vector<std::string>(longest->begin() + 1, longest->end()),
+            (std::vector<std::string>{"1分钟", "5分钟", "15分钟", "1小时"}));
+  EXPECT_EQ(LinesContaining("：已恢复"), static_cast<int>(durations.size()));
+}
+
+}  // namespace
