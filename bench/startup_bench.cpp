@@ -43,8 +43,16 @@ using Clock = std::chrono::steady_clock;
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
             const std::string& out_path) {
+  // The extra values replace inherited ones of the same name (the bench
+  // script runs everything else offscreen): getenv would find the first.
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(extra_env.begin(), extra_env.end(),
+                                      [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+    if (!replaced) env.push_back(entry);
+  }
   env.insert(env.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -191,6 +199,8 @@ int main() {
         bare.push_back(StartAndMap(x, {reference}, env, (temp / "reference.log").string()));
       }
     }
+    // A window that never maps will not map the next time either.
+    if (ours.back().map_ms < 0 || bare.back().map_ms < 0) break;
   }
   Stop(world);
   xcb_disconnect(x);

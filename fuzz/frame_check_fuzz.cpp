@@ -148,6 +148,8 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
                           sim::CheckContext& context) {
   sim::GarbageItem garbage;
   bool has_garbage = false;
+  std::optional<int64_t> top_up;       // a top-up's count
+  std::optional<int64_t> top_up_dish;  // and its dish
   for (std::size_t i = 0; i < info.keys.size(); ++i) {
     const sim::Names names = info.keys[i].names;
     const std::string& value = body.values[i];
@@ -162,6 +164,18 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dish);
       if (error != std::errc() || end != value.data() + value.size()) return false;
       context.dishes.insert(dish);
+      top_up_dish = dish;
+      continue;
+    }
+    if (names == sim::Names::kLevel || names == sim::Names::kTopUp) {
+      int64_t number = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+      if (error != std::errc() || end != value.data() + value.size()) return false;
+      if (names == sim::Names::kLevel) {
+        context.level = number;
+      } else {
+        top_up = number;
+      }
       continue;
     }
     if (names == sim::Names::kGarbageX || names == sim::Names::kGarbageY) {
@@ -188,7 +202,6 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
         context.friends[*qq] |= site;
         break;
       case sim::Names::kCandidate:
-      case sim::Names::kCandidateOrStaff:
         context.candidates.insert(*qq);
         break;
       case sim::Names::kStaff:
@@ -199,6 +212,12 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
     }
   }
   if (has_garbage) context.garbage.push_back(garbage);
+  if (top_up && top_up_dish) {
+    // A world at level 1 whose slot holds what the count leaves to the
+    // limit.
+    context.level = 1;
+    context.slot_portions[*top_up_dish] = sim::PortionLimit(1) - *top_up;
+  }
   return true;
 }
 

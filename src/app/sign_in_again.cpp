@@ -55,8 +55,17 @@ login::LoginWindow* SignInAgain::window() {
 void SignInAgain::Ask(int64_t failing_ms) {
   if (ended_ || window() || opening_.period() != 0) return;
   const int outage = game_.connection.outages();
-  const bool asked_this_outage = asked_in_outage_ == outage;
-  if (asked_this_outage && platform::TickCount() - closed_at_ms_ < kAskAgainAfterMs) return;
+  if (asked_in_outage_ != 0) {
+    const uint64_t now = platform::TickCount();
+    // A request whose wait lay below the last window on the stack may only
+    // now count the attempt it sent with the old key, and so start a new
+    // outage at once: a run of failures that began before that window went
+    // says nothing about the key it gave.
+    const bool began_after = now - static_cast<uint64_t>(failing_ms) >= closed_at_ms_;
+    if ((outage == asked_in_outage_ || !began_after) && now - closed_at_ms_ < kAskAgainAfterMs) {
+      return;
+    }
+  }
   asked_in_outage_ = outage;
   failing_ms_ = failing_ms;
   // The caller is a channel between two attempts; loading the captcha

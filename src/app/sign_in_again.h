@@ -43,8 +43,10 @@ class SignInAgain {
 
   // Requests have failed for `failing_ms`: asks for a sign-in, once per
   // outage, and again only an hour after a window that was closed without
-  // one (or whose sign-in did not bring the requests back). Called from
-  // inside a channel's start: the window is opened from the event loop.
+  // one (or whose sign-in did not bring the requests back); a new outage
+  // whose failures began before the last window went waits that hour too.
+  // Called from inside a channel's start: the window is opened from the
+  // event loop.
   void Ask(int64_t failing_ms);
 
   // The login window of the new sign-in while it is open, else nullptr.

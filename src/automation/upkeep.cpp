@@ -1,7 +1,6 @@
 #include "automation/upkeep.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/pump.h"
 #include "restaurant/upkeep_decisions.h"
@@ -23,14 +22,15 @@ Upkeep::Upkeep(shell::Context shell, restaurant::OwnRefresh& refresh, friends::C
       top_up_(top_up),
       replenishment_(replenishment),
       dismissal_(dismissal) {
-  refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply) { Run(reply); };
+  refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply,
+                                     const restaurant::TopUpChain& chain) { Run(reply, chain); };
 }
 
 void Upkeep::Pause(int64_t microseconds) {
   platform::PumpUntil([this] { return Ended(); }, microseconds / 1000);
 }
 
-void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
+void Upkeep::Run(const restaurant::OwnRestaurantReply& reply, const restaurant::TopUpChain& chain) {
   if (depth_ == 0) dismissed_.clear();
   ++depth_;
   struct Leave {
@@ -39,9 +39,6 @@ void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
   } leave{depth_};
   shell::SessionState& session = shell_.session;
   shell::MainWindow& window = shell_.window;
-  // Which chain this refresh belongs to is known only at its start: the
-  // garbage's pauses below may run other refreshes' upkeeps.
-  const std::vector<std::string> chain = std::exchange(next_chain_, {});
 
   // Garbage.
   for (const restaurant::GarbageStep& step : restaurant::GarbageSteps(reply.garbage)) {
@@ -69,9 +66,7 @@ void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
       restaurant::TopUpDue(session.标签25, session.最少剩余, window.自动加食材.checked()) &&
       chain.size() < kMostTopUpsInAChain &&
       std::find(chain.begin(), chain.end(), session.待添加ID) == chain.end()) {
-    next_chain_ = chain;
-    next_chain_.push_back(session.待添加ID);
-    top_up_.Start();
+    top_up_.Start(chain);
   }
 
   // Staff: the rows counted now, each read when its turn comes.
@@ -95,9 +90,6 @@ void Upkeep::Run(const restaurant::OwnRestaurantReply& reply) {
       dismissal_.Start();
     }
   }
-  // A top-up whose refresh never came (refused, failed, not accepted)
-  // leaves no chain behind for an unrelated refresh.
-  next_chain_.clear();
 }
 
 }  // namespace automation

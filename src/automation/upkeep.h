@@ -10,8 +10,10 @@
 // one goes on to the staff. That nested refresh rebuilds the staff list, so
 // the staff loop reads each row when it comes to it and skips a row the
 // list no longer has. The chain of top-ups and the refreshes they start is
-// bounded: a refresh started by a top-up does not top up a dish the chain
-// has topped up already, and a chain tops up at most one dish per slot.
+// bounded: a refresh started by a top-up does not top up a dish its chain
+// has topped up already, and a chain tops up at most one dish per slot. The
+// chain comes with the refresh's reply (restaurant::TopUpChain), so this
+// holds also when that reply completes after the upkeep that topped up.
 // The rebuilt list still shows a member the nested upkeep has just
 // dismissed (the list changes only with a refresh), so the members
 // dismissed in one chain of nested upkeeps are remembered until the chain
@@ -21,7 +23,6 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 #include "friends/cleaning.h"
 #include "restaurant/add_ingredients.h"
@@ -44,7 +45,8 @@ class Upkeep {
   // Runs the actions in order on what the refresh has just written. Ends
   // early once the main window is being destroyed (the session's requests
   // have ended; pausing on would only keep the program alive).
-  void Run(const restaurant::OwnRestaurantReply& reply);
+  // `chain`: the top-ups that led to the refresh (none for most).
+  void Run(const restaurant::OwnRestaurantReply& reply, const restaurant::TopUpChain& chain);
 
  private:
   bool Ended() const { return shell_.window.destroyed(); }
@@ -56,10 +58,6 @@ class Upkeep {
   restaurant::AddIngredients& top_up_;
   staff::StaffAction& replenishment_;
   staff::StaffAction& dismissal_;
-  // The dishes topped up by the chain that the next refresh belongs to:
-  // set while a top-up (and the refresh its success starts) runs, taken
-  // over by the upkeep of that refresh.
-  std::vector<std::string> next_chain_;
   int depth_ = 0;                    // upkeeps running, this one's included
   std::set<std::string> dismissed_;  // staff IDs dismissed in this chain
 };

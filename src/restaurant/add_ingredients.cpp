@@ -1,6 +1,7 @@
 #include "restaurant/add_ingredients.h"
 
 #include <any>
+#include <utility>
 
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
@@ -11,19 +12,24 @@ AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context
                                OwnRefresh& refresh)
     : channel_(channel), shell_(shell), refresh_(refresh) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  // The log names the dish this request topped up: a refresh nested in the
-  // wait may have chosen another one by the time the reply is handled.
-  channel_.request_context = [this] { return std::any(shell_.session.待添加ID); };
+  // The reply is handled for the dish this request topped up: a refresh
+  // nested in the wait may have chosen another one by then.
+  channel_.request_context = [this] {
+    return std::any(TopUpRequest{shell_.session.待添加ID, starting_chain_});
+  };
   channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
-    const std::string* dish_id = std::any_cast<std::string>(&context);
-    Show(TopUpSucceeded(text), dish_id ? *dish_id : shell_.session.待添加ID);
+    const TopUpRequest* request = std::any_cast<TopUpRequest>(&context);
+    Show(TopUpSucceeded(text),
+         request ? *request : TopUpRequest{shell_.session.待添加ID, starting_chain_});
   };
 }
 
-void AddIngredients::Start() {
+void AddIngredients::Start(TopUpChain chain) {
   const shell::SessionState& s = shell_.session;
   if (!ChooseTopUp(s.待添加ID, s.待添加数量, s.我的等级)) return;
+  TopUpChain outer = std::exchange(starting_chain_, std::move(chain));
   channel_.StartRequest();
+  starting_chain_ = std::move(outer);
 }
 
 protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
@@ -38,11 +44,13 @@ protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
       .Finish();
 }
 
-void AddIngredients::Show(bool succeeded, const std::string& dish_id) {
+void AddIngredients::Show(bool succeeded, const TopUpRequest& request) {
   if (!succeeded) return;
-  shell_.log.InsertStamped(kTopUpPrefix + DishName(shell_.session, platform::ToInt64(dish_id)) +
-                           kTopUpSuffix);
-  refresh_.Start();
+  shell_.log.InsertStamped(
+      kTopUpPrefix + DishName(shell_.session, platform::ToInt64(request.dish_id)) + kTopUpSuffix);
+  TopUpChain chain = request.chain;
+  chain.push_back(request.dish_id);
+  refresh_.Start(std::move(chain));
 }
 
 }  // namespace restaurant

@@ -32,20 +32,28 @@ class AddIngredients {
   // nothing when there is no dish to top up or it is already full (see
   // ChooseTopUp): the server would be asked for no dish or for a negative
   // count.
-  void Start();
+  // `chain`: the top-ups whose refreshes led here (none for 按钮8); a
+  // success starts the refresh with this dish added to it.
+  void Start(TopUpChain chain = {});
 
   // {"uin":"<QQ>","nf":0,"n":N,"id":1,"did":<待添加ID>,"pos":0}, read when
   // the connection is up. Refused when ChooseTopUp would not top up now:
   // a refresh nested in the start's pauses may have changed the slot since
   // Start looked.
   static protocol::Body RequestBody(const shell::SessionState& session);
-  // `dish_id`: the dish the request was built for.
-  void Show(bool succeeded, const std::string& dish_id);
+  // What one top-up request was for: the dish, and the chain it belongs to.
+  struct TopUpRequest {
+    std::string dish_id;
+    TopUpChain chain;
+  };
+  void Show(bool succeeded, const TopUpRequest& request);
 
  private:
   protocol::RequestChannel& channel_;
   shell::Context shell_;
   OwnRefresh& refresh_;
+  // The chain of the start in progress (see OwnRefresh::starting_chain_).
+  TopUpChain starting_chain_;
 };
 
 }  // namespace restaurant

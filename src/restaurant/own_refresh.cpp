@@ -1,5 +1,8 @@
 #include "restaurant/own_refresh.h"
 
+#include <any>
+#include <utility>
+
 #include "platform/text.h"
 
 namespace restaurant {
@@ -7,18 +10,29 @@ namespace restaurant {
 OwnRefresh::OwnRefresh(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.on_reply = [this](const std::string& json_text) {
-    Show(ParseOwnRestaurantReply(json_text, platform::EpochSecondsNow()));
+  channel_.request_context = [this] { return std::any(starting_chain_); };
+  channel_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+    const TopUpChain* chain = std::any_cast<TopUpChain>(&context);
+    Show(ParseOwnRestaurantReply(json_text, platform::EpochSecondsNow()),
+         chain ? *chain : TopUpChain{});
   };
 }
 
-void OwnRefresh::Start() { channel_.StartRequest(); }
-
-protocol::Body OwnRefresh::RequestBody(const shell::SessionState& session) {
-  return protocol::BodyWriter().Number("id", 1).Number("cid", 1).Text("qq", session.我的求求).Finish();
+void OwnRefresh::Start(TopUpChain chain) {
+  TopUpChain outer = std::exchange(starting_chain_, std::move(chain));
+  channel_.StartRequest();
+  starting_chain_ = std::move(outer);
 }
 
-void OwnRefresh::Show(const OwnRestaurantReply& reply) {
+protocol::Body OwnRefresh::RequestBody(const shell::SessionState& session) {
+  return protocol::BodyWriter()
+      .Number("id", 1)
+      .Number("cid", 1)
+      .Text("qq", session.我的求求)
+      .Finish();
+}
+
+void OwnRefresh::Show(const OwnRestaurantReply& reply, const TopUpChain& chain) {
   shell::SessionState& session = shell_.session;
   shell::MainWindow& window = shell_.window;
 
@@ -86,7 +100,7 @@ void OwnRefresh::Show(const OwnRestaurantReply& reply) {
 
   // Upkeep, on what has just been written. It may nest a whole new
   // refresh; nothing of this reply is read after it.
-  if (automatic_actions) automatic_actions(reply);
+  if (automatic_actions) automatic_actions(reply, chain);
 }
 
 }  // namespace restaurant

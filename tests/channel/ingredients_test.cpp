@@ -43,7 +43,8 @@ class IngredientsTest : public test_support::SessionTest {
     state.recipes = {3, 5, 7};
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) { ++refreshed_; };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&,
+                                                 const restaurant::TopUpChain&) { ++refreshed_; };
   }
 
   void Refresh() {
@@ -185,6 +186,20 @@ TEST_F(IngredientsTest, BuyWindowProposesChecksCropsAndBuys) {
   EXPECT_EQ(game_->log.Line(1).substr(0, game_->log.Line(1).size() - now.size()),
             "成功购买食材，共花费120大洋~");
   EXPECT_EQ(restaurant_->State().coin, 12345 - 52 - 120 - 116);
+}
+
+TEST_F(IngredientsTest, LaterFarmCropReplyWithoutCropsLeavesTheCropBoxOn) {
+  SignIn();
+  // Row 0 is dish 3, which has crops: the box comes on at the opening.
+  // The crops are gone by the next 获取可购买数: the box stays on.
+  WithBuyWindow(0, [&](restaurant::BuyIngredientsWindow& w) {
+    ASSERT_TRUE(w.选择框1.checked());
+    restaurant_->Update([](RestaurantState& s) { s.farm_crops.clear(); });
+    w.农场作物1.Click();
+    EXPECT_EQ(world_.log().Requests(RequestKind::k农场作物).size(), 2u);
+    EXPECT_TRUE(w.选择框1.enabled());
+    EXPECT_TRUE(w.选择框1.checked());
+  });
 }
 
 TEST_F(IngredientsTest, TopUpLogNamesTheDishItsRequestToppedUp) {

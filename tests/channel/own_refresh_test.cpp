@@ -104,7 +104,8 @@ class OwnRefreshTest : public test_support::SessionTest {
     game_.reset();
     StartSession();
     handled_ = 0;
-    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply) {
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply,
+                                                 const restaurant::TopUpChain&) {
       ++handled_;
       garbage_ = reply.garbage;
     };
@@ -484,7 +485,8 @@ TEST_F(OwnRefreshTest, SecondStartDuringTheDataWaitLeavesBothRepliesActedOn) {
   // button is back) when the end arrives.
   world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(2, 50));
   std::vector<std::string> coins_shown;
-  ops_->own_refresh.automatic_actions = [&](const restaurant::OwnRestaurantReply&) {
+  ops_->own_refresh.automatic_actions = [&](const restaurant::OwnRestaurantReply&,
+                                            const restaurant::TopUpChain&) {
     ++handled_;
     coins_shown.push_back(game_->window.标签8.text());
   };

@@ -6,6 +6,7 @@
 // where a pause of 20 ms still shows against the noise of a loaded machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -315,13 +316,19 @@ TEST(TimingTable, EachOperationsPausesAndMarksAgainstTheWorld) {
     EXPECT_EQ(Names(got), Names(want));
     if (got == want) {
       auto previous = start;
+      // How late the previous frame was logged beyond its figure: a world
+      // thread that logged it late makes this gap look short by as much,
+      // though the program's pause (which began after that frame's reply)
+      // was whole.
+      int64_t previous_excess = 0;
       for (std::size_t i = 0; i < after.size(); ++i) {
         const int64_t gap =
             std::chrono::duration_cast<std::chrono::microseconds>(after[i].received - previous)
                 .count();
         const int64_t figure = static_cast<int64_t>(row.frames[i].gap_ms * 1000 / row.scale);
-        EXPECT_GE(gap, figure - kEarlyMs * 1000)
+        EXPECT_GE(gap, figure - kEarlyMs * 1000 - previous_excess)
             << "before frame " << i << " (" << after[i].channel << "), in microseconds";
+        previous_excess = std::max<int64_t>(0, gap - figure);
         EXPECT_LE(gap, figure + kLateMs * 1000)
             << "before frame " << i << " (" << after[i].channel << "), in microseconds";
         previous = after[i].received;

@@ -259,4 +259,18 @@ TEST_F(UpkeepTest, TopUpThatLeavesTheSlotShortNestsOneLevel) {
                                                   "补充 10001"}));
 }
 
+// The same server, with refresh replies that come in pieces: the refresh a
+// top-up starts then completes only after the upkeep that topped up has
+// ended, outside its call. The chain still holds: one payment.
+TEST_F(UpkeepTest, TopUpChainHoldsWhenItsRefreshCompletesLater) {
+  restaurant_->Update([](RestaurantState& s) {
+    s.garbage.clear();
+    s.staff.clear();
+  });
+  world_.SetReply(RequestKind::k加食材, R"({"coin":-100})");
+  world_.SetFault(RequestKind::k刷自己, sim::Fault::Chunked(3, 60));
+  RefreshAndSettle();
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "加食材", "刷自己"}));
+}
+
 }  // namespace

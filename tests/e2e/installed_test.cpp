@@ -6,14 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "web/http_client.h"
 
 namespace {
 
@@ -30,42 +27,30 @@ TEST(Installed, KeepsSavedAccountsInTheDataFolderUnderAnyPrefix) {
   while (install.ReadLine(60s)) {
   }
   ASSERT_EQ(install.Wait(60s), 0) << install.Stderr();
-  ASSERT_TRUE(std::filesystem::exists(prefix + "/bin/ladlewise-practice"));
+  ASSERT_TRUE(std::filesystem::exists(prefix + "/bin/ladlewise"));
 
-  Child practice(
-      {prefix + "/bin/ladlewise-practice"},
-      {"QT_QPA_PLATFORM=offscreen", "HOME=" + temp / "home", "XDG_DATA_HOME=" + temp / "data",
-       "XDG_CONFIG_HOME=" + temp / "config", "XDG_STATE_HOME=" + temp / "state"},
-      temp / "practice.err");
-  ASSERT_TRUE(practice.started());
-  const std::optional<std::string> line = practice.ReadLine(20s);
-  ASSERT_TRUE(line) << practice.Stderr();
-  std::smatch ports;
-  ASSERT_TRUE(std::regex_search(*line, ports, std::regex(R"(web port (\d+))"))) << *line;
-
-  // The login window opens the saved accounts during its set-up, before it
-  // loads its first captcha.
-  web::HttpClient peek;
-  const std::string url = "http://127.0.0.1:" + ports[1].str() + "/sim/captcha";
-  std::string code;
+  // The real program: its login window opens the saved accounts first thing
+  // in its set-up. (Its servers, the compiled-in defaults, need not answer.)
+  // The practice program keeps its accounts apart in any case, so it would
+  // not show the rule.
+  const std::string data = temp / "data";
+  Child program({prefix + "/bin/ladlewise"},
+                {"QT_QPA_PLATFORM=offscreen", "HOME=" + temp / "home", "XDG_DATA_HOME=" + data,
+                 "XDG_CONFIG_HOME=" + temp / "config", "XDG_STATE_HOME=" + temp / "state"},
+                temp / "program.err");
+  ASSERT_TRUE(program.started());
+  const std::string kept = data + "/ladlewise/use.edb";
+  const std::string beside = prefix + "/bin/use.edb";
   for (const auto deadline = std::chrono::steady_clock::now() + 20s;
-       code.empty() && std::chrono::steady_clock::now() < deadline;) {
-    code = peek.FetchInline(url);
-    if (code.empty()) std::this_thread::sleep_for(50ms);
+       std::chrono::steady_clock::now() < deadline;) {
+    if (std::filesystem::exists(kept) || std::filesystem::exists(beside)) break;
+    std::this_thread::sleep_for(50ms);
   }
-  EXPECT_EQ(code.size(), 4u);
-  practice.Signal(SIGTERM);
-  EXPECT_EQ(practice.Wait(20s), 0) << practice.Stderr();
+  program.Signal(SIGTERM);
+  program.Wait(20s);
 
-  // Wherever under the data folder the program keeps them; never beside the
-  // program.
-  bool in_data_folder = false;
-  std::error_code missing;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp / "data", missing)) {
-    in_data_folder = in_data_folder || entry.path().filename() == "use.edb";
-  }
-  EXPECT_TRUE(in_data_folder);
-  EXPECT_FALSE(std::filesystem::exists(prefix + "/bin/use.edb"));
+  EXPECT_TRUE(std::filesystem::exists(kept)) << program.Stderr();
+  EXPECT_FALSE(std::filesystem::exists(beside));
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ class RestaurantScreens : public test_support::SessionScreenTest {
     restaurant_ = sim::InstallRestaurant(world_.replies(), state);
 
     StartSession();
-    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&) {
-      ++handled_;
-    };
+    ops_->own_refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply&,
+                                                 const restaurant::TopUpChain&) { ++handled_; };
     ASSERT_TRUE(ShowScreen());
   }
 

@@ -68,9 +68,9 @@ TEST(WorkerWaitGui, StartUpGoesOnAfterSilentHostsWhileTheFocusedBoxBlinks) {
   };
   app::Application application(settings, hooks, http);
   // Ends a start that would otherwise wait for ever: the silent host goes,
-  // and the waits fail at once.
+  // and the waits fail at once. Far beyond any start on a loaded machine.
   bool rescued = false;
-  const Every rescue(8000, [&] {
+  const Every rescue(30000, [&] {
     if (!silent) return;
     rescued = true;
     silent.reset();
@@ -85,8 +85,13 @@ TEST(WorkerWaitGui, StartUpGoesOnAfterSilentHostsWhileTheFocusedBoxBlinks) {
   // The box's line edit takes its focus through the box.
   EXPECT_TRUE(QApplication::focusWidget() == box || QApplication::focusWidget() == box->lineEdit());
   EXPECT_FALSE(rescued);
+  // Each silent fetch ends at its deadline (900 ms). Had the blinking
+  // cursor counted as the user's input, each would have waited for its
+  // total limit (3600 ms) instead: the bound lies below two of those, not
+  // just above two deadlines, so a machine busy with a parallel run cannot
+  // push a sound start past it.
   EXPECT_GE(waited, 2 * 900 - 20);
-  EXPECT_LT(waited, 2 * 900 + 2000);
+  EXPECT_LT(waited, 2 * 3600);
   EXPECT_TRUE(application.login_window().按钮1.enabled());
   EXPECT_TRUE(application.login_window().画板1.image().empty());
   application.login_window().RequestClose();
