@@ -97,7 +97,9 @@ TEST(SignInAgainScreen, TheLoginWindowComesBackWithTheAccountAndACaptcha) {
     on_top = test_support::ShowAndWait(top) && top->isVisible();
     shot = platform::qt::SaveScreenshot(*renderings.back(),
                                         test_support::ScreenshotPath("login-sign-in-again.png"));
-    w->编辑框3.SetText(world.login().CurrentCaptcha());
+    // The code of the picture the window shows, as the user reads it: the
+    // world's latest captcha may belong to a load whose picture is not shown.
+    w->编辑框3.SetText(world.login().CodeOfPicture(w->画板1.image()));
     w->按钮1.Click();
   };
   user.SetPeriod(2000);
