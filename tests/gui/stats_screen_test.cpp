@@ -91,7 +91,7 @@ TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   EXPECT_TRUE(Shown("统计今日合计").startsWith(QStringLiteral("今日：经验+")));
   EXPECT_EQ(screen_->widget<QChartView>("统计今日")->chart()->title(),
             QStringLiteral("今日（按小时）"));
-  EXPECT_TRUE(screen_->Screenshot("main-统计.png", stats::kPage));
+  EXPECT_TRUE(screen_->Screenshot("stats_after_a_day.png", stats::kPage));
 }
 
 }  // namespace
