@@ -53,7 +53,12 @@ StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shel
     // Column 1 (the QQ number) of the list's row current now; empty when
     // none is.
     const platform::ListView& list = shell_.window.*row_.list;
-    return row_.body(shell_.session, list.Cell(list.current_row(), 1));
+    const std::string fuin = list.Cell(list.current_row(), 1);
+    // An empty cell (no current row) is the body writer's to refuse.
+    if (!fuin.empty() && !IsStaff(fuin)) {
+      return protocol::Body::Refused("fuin " + fuin + " 不是本店员工，请先雇佣");
+    }
+    return row_.body(shell_.session, fuin);
   };
   // The job the request was built with goes into the log line: a hire
   // nested in the wait may have chosen another one meanwhile.
@@ -65,6 +70,15 @@ StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shel
 }
 
 void StaffAction::Start() { channel_.StartRequest(); }
+
+bool StaffAction::IsStaff(const std::string& qq) const {
+  if (hired_.contains(qq)) return true;
+  const platform::ListView& staff = shell_.window.超级列表框2;
+  for (int row = 0; row < staff.RowCount(); ++row) {
+    if (staff.Cell(row, 1) == qq) return true;
+  }
+  return false;
+}
 
 protocol::Body StaffAction::RequestBody(StaffWork work, const shell::SessionState& session,
                                         const std::string& fuin) {

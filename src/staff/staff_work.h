@@ -11,6 +11,8 @@
 // start's wait, before the start returns.
 #pragma once
 
+#include <set>
+
 #include <string>
 
 #include "protocol/body_writer.h"
@@ -53,11 +55,20 @@ class StaffAction {
                                     const std::string& fuin);
   // `job`: 安排选择 as the request was built.
   void Show(bool succeeded, const std::string& job);
+  // A hire of `qq` succeeded: the member is staff before the next refresh
+  // lists them.
+  void Hired(const std::string& qq) { hired_.insert(qq); }
 
  private:
+  // Whether `qq` is staff: on the staff list (its ID column) or hired
+  // since. The server answers nothing to work for anyone else, and a start
+  // would retry that without end.
+  bool IsStaff(const std::string& qq) const;
+
   const StaffWorkRow& row_;
   protocol::RequestChannel& channel_;
   shell::Context shell_;
+  std::set<std::string> hired_;
 };
 
 }  // namespace staff

@@ -1,5 +1,7 @@
 #include "staff/talent_market.h"
 
+#include <any>
+
 namespace staff {
 
 TalentMarket::TalentMarket(protocol::RequestChannel& channel, shell::Context shell)
@@ -30,7 +32,16 @@ Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAct
     const platform::ListView& list = shell_.window.超级列表框5;
     return RequestBody(shell_.session, list.Cell(list.current_row(), 1));
   };
-  channel_.on_reply = [this](const std::string& text) { Show(ReplyHas(text, kHireMark)); };
+  // The member the request named: the row may have changed meanwhile.
+  channel_.request_context = [this] {
+    const platform::ListView& list = shell_.window.超级列表框5;
+    return std::any(list.Cell(list.current_row(), 1));
+  };
+  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+    const std::string* fuin = std::any_cast<std::string>(&context);
+    if (ReplyHas(text, kHireMark) && fuin) arrangement_.Hired(*fuin);
+    Show(ReplyHas(text, kHireMark));
+  };
 }
 
 void Hiring::Start(const std::string& job) {
