@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An accumulating reply of 20000 friends, read in pieces as a socket hands
 // them over: what the channel does per read (00 bytes out, decode, look for
 // the end marker) against decoding the whole reply once, interleaved in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A friend list of 5000 friends: the reply parsed and shown in 超级列表框3
 // through the real model and view (Qt, offscreen), until the view has
 // handled the change and painted the list, and the parse peak given back as

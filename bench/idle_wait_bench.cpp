@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait of a request against a silent server must block, not spin:
 // one 2000 ms wait of StartRequest, with the CPU time it costs.
 #include <sys/resource.h>

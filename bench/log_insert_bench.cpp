@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One million operations-log lines: time per insert and memory per line
 // beyond the line's own text.
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls one request costs the program: a friend scan of 20
 // friends through the session's own scheduler, with the main window
 // rendered (Qt, offscreen) as the program renders it, against the practice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One friend scan of 20 friends through the session's own scheduler (按钮1
 // as the program binds it, the real visit, meals and cleanings) against the
 // practice world at time scale 10: how much longer the scan takes than the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up at the floor: `ladlewise` (its practice world in a process of
 // its own) against a bare Qt Widgets window of the same size, started in
 // turn on a private X server: the time from exec to the first top-level

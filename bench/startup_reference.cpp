@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor the program's start-up is measured against: a bare Qt Widgets
 // program that shows one window of the login window's size, with a Chinese
 // title and line (so the same CJK font is loaded), and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the 统计 page for a 5000-friend account: 30 daily log files of
 // about 34,000 lines each, read and counted, the charts filled — against
 // reading the same files once into memory, interleaved in the same run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ladlewise_folder_library(NAME [PUBLIC deps...] [PRIVATE deps...] [EXCLUDE
 # files...]): a library of every .cpp in the folder (not in sub-folders) but
 # the excluded ones. Each subsystem folder is one library target.

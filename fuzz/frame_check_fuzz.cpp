@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's frame checker on arbitrary bytes, and on frames the
 // client's BuildFrame signs from fuzzed request values. Each input is used
 // both ways: as the frame itself, and as the values of a built frame.

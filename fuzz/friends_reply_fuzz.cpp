@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The friends' reply parsers on arbitrary text: the friend lists (both
 // sites), the visit with its eating decision and garbage steps, and the
 // meal, each given the input as it stands and as the channel decodes reply

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' own assertion: it stays on in optimised builds and makes
 // libFuzzer keep the input that broke it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client's reply parsers on arbitrary text: the own refresh (刷自己)
 // and the recipe list (菜谱), each given the input as it stands and as the
 // channel decodes reply bytes (00 bytes dropped, then read as GBK text),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text conversions every reply passes (Utf8ToGbk at the channel) and the
 // helpers that then cut and read it, on arbitrary bytes. glibc's own GBK
 // converter, called through iconv on whole texts, is the independent

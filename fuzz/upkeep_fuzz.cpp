@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upkeep's and the staff's parsers and decisions on arbitrary text: the
 // farm-crop, purchase and talent-market replies, the count typed into the
 // buy window, the garbage list, the top-up order and threshold, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ladlewise_sim/game_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captcha picture: a 5 × 7 dot font scaled 3×, written as a grey PNG of
 // stored (uncompressed) deflate blocks with its own CRC-32 and Adler-32.
 #include <algorithm>

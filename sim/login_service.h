@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's web side: the login service (captcha picture and
 // sign-in), the social site's landing and logout pages, and the update
 // endpoint, over HTTP on 127.0.0.1 with cpp-httplib on threads of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the practice world's own text helpers, shared by its files (the
 // world keeps its code independent of the client's, so these are not the
 // client's platform helpers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the checks of a recognised request's values against the world's
 // state (the frame's shape has passed by then).
 #pragma once

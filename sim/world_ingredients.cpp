@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's ingredients: a top-up (加食材) fills a dish on sale and the
 // store ("tn") and costs coins, so the refresh that follows it no longer
 // calls for another; a purchase (购买食材) adds to the store and costs coins,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the Register* functions of the world_*.cpp files. A new file
 // declares its function here and world_replies.cpp calls it, later
 // registrations replacing earlier ones for the same kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's staff and the talent market: a hire (雇佣好友) takes a
 // candidate off the market into "epl" as an unassigned hired friend with
 // full stamina, for the candidate's price; arranging (安排工作) sets a staff

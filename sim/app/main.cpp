@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ladlewise-sim: the practice world as a server process.
 //
 //   ladlewise-sim [--game-port N] [--web-port N] [--signing-key KEY]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault injection: how the game server misbehaves for a request kind.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and checking of the client's signed request frames.
 //
 // Layout (big-endian numbers):

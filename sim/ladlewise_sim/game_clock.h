@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's clock. The server thread reads it while a test
 // thread fixes or moves it, so every method locks.
 //

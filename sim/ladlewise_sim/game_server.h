@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's game server: TCP on 127.0.0.1, one request per
 // connection, served by an Asio io_context on a thread of its own.
 #pragma once

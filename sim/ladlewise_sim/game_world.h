@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game half of the practice world: a World, its replies, faults and
 // request log, and the game server on 127.0.0.1 on a thread of its own.
 // Stops (and joins) in its destructor. PracticeWorld adds the web half.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A restaurant's garbage list ("ru") as the practice world keeps it: items
 // each followed by "~", the fields of an item separated by ",". Counted
 // garbage has a first field of at most one character and its count second;

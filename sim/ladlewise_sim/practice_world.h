@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole practice world in one place: the game half (World, replies,
 // faults, request log, game server) and the web half (the login service,
 // the social site's pages and the update text), both on 127.0.0.1 on

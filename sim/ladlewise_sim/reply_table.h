@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game server answers, per request kind.
 //
 // Each kind has a default reply function (registered by the world_*.cpp

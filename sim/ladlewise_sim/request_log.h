@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every request the game server accepted and every frame it refused, for
 // tests that read them from another thread.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seventeen requests the game server understands: their header triple
 // (service, command, site byte) and the exact body each one carries.
 #pragma once

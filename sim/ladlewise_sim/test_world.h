@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' name for the game half of the practice world.
 #pragma once
 

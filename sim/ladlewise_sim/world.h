@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the practice world. Every method locks, so the server thread
 // and a test thread may use one World at the same time.
 //

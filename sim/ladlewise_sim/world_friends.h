@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's friends in the practice world: who is a friend on which
 // site, and each friend's restaurant, which the friend lists (刷好友1,
 // 刷好友2), the visit (读好友), eating (蹭饭) and the friend and public

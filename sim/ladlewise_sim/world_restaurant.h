@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own restaurant in the practice world: what the own refresh
 // (刷自己) and the recipe request (菜谱) are answered from.
 //

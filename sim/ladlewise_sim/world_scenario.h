@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A world in which one round of the whole game touches every request the
 // server understands: the own restaurant calls for every upkeep action, one
 // friend's restaurant for a meal and both kinds of cleaning, the market has

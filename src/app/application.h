@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: start-up, the windows' lifetimes, and the end of the program
 // when no window is left.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buy-ingredients window of one session: created by the recipe
 // double-click, run modally over the main window, and gone with its two
 // channels when the user closes it or the session ends.

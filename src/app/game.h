@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One session's state: the settings, the shared session state, the main
 // window with its log, and the main window's request channels. One instance
 // per session, created with the main window.

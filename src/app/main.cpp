@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the Qt runtime, the GUI backend, and the application.
 //
 // SIGINT and SIGTERM close the program's windows as their close boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's fifteen request channels, one member per kind of
 // request, named as the channels are, each bound to its flag and buffer in
 // the session, its button or list in the main window, the game server of

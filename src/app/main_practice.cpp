@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ladlewise-practice: the program with the practice world inside, for users
 // without an account. The game server and the login service run on free
 // loopback ports on threads of their own; the program's settings point at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation objects of one session, each holding the channels it owns
 // and the shell it shows its results in. Created with the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program around the application, shared by `ladlewise` and
 // `ladlewise-practice`: the one HTTP client, the Qt rendering of every
 // window, real message boxes, the logout, the browser, the daily log files

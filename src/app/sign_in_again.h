@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new sign-in for the running session. When its requests have failed for
 // minutes, the session key may have died (the game server then answers
 // nothing, exactly as when it is down): the login window comes back over

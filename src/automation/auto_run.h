@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "挂机": the automatic mode. 按钮1 starts it and stops its friend scan;
 // 时钟1 patrols the own restaurant every 编辑框1 minutes, 时钟2 walks the
 // friend list 超级列表框3 visiting every friend, then waits a random number

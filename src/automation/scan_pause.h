@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause between two friend scans: a whole number of minutes drawn
 // between the two bounds the user typed.
 #pragma once

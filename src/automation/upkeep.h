@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upkeep after every complete own refresh: cleans the own restaurant's
 // garbage, tops up the ingredients, replenishes and dismisses staff. The
 // decisions are restaurant/upkeep_decisions.h's; the operations are the

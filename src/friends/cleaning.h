@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cleanings: public (one placed item, by id and position, in a
 // friend's restaurant or the own one), friend (one piece in the restaurant
 // of the friend being visited) and own (one piece in the own restaurant),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "蹭饭": a meal at the restaurant of the friend being visited, over the
 // channel 蹭饭 (按钮7 is disabled while it is pending). A meal that took
 // portions logs a line and adds its value to today's coins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A friend list reply (刷好友1 for the 校友 site, 刷好友2 for 空间) as a
 // typed result: the server's count and one row per friend, the user's own
 // entry left out. Pure: no session, no window, no channel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/friend_lists.h"
 
 #include <any>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The friend list 超级列表框3: the 校友 friends over 刷好友1 and the 空间
 // friends over 刷好友2, each reply logged with the server's count.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/meal_reply.h"
 
 #include "protocol/json_util.h"

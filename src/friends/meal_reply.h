@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply of a meal at a friend's restaurant (蹭饭) as a typed result.
 // Pure: no session, no window, no channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visit of the friend in the current row of 超级列表框3 (读好友): shows
 // the restaurant's name and whether one may eat there, eats when it
 // allows (and 是否蹭饭 is ticked), then cleans its garbage — counted

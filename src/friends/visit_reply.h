@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A friend's restaurant as the visit reads it (读好友), and whether to eat
 // there (its garbage list is read by game/garbage_list.h). Pure functions:
 // no session, no window, no channel.

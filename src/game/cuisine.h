@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four cuisines of the game, as member "s" numbers them in the own
 // restaurant's reply and in every friend of a friend list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A restaurant's garbage list ("ru") and the cleanings it calls for. The
 // own restaurant's upkeep and the friend visit read the same list format
 // with different thresholds for placed garbage; both walk it here.

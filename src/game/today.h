@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Today's experience and coins (今经验, 今金币): decimal texts that every
 // successful meal and cleaning adds to.
 #pragma once

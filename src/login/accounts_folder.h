@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the saved accounts (use.edb) live when no folder is set: beside the
 // program, as the game's own client keeps them — unless the program runs
 // installed or its folder is not writable. Then the user's data folder takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banner across the top of the login window, drawn at run time so that
 // the program carries no picture file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of one sign-in attempt: the password and login digests of the
 // login service's page script, and the sign-in address.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in: captcha, the web login, the check on the social site's
 // landing page, and the hand-over of the session to the main window.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's first window: QQ number (with the saved accounts in its
 // list), password, captcha, "登陆" and "取消". Member names are the
 // controls' own names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved accounts: "use.edb", a small SQLite file of records (id = QQ
 // number, pass = the protected password digest) kept in the order they were
 // added, one record per QQ number. Open while the login window exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update check at start: "/ver5.txt" on the update host names the
 // latest version; a number above ours offers to open the web site.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's clock: the moment that date-time texts, log stamps and frame
 // timestamps are made of, and the tick count. It reads the system's clocks
 // unless a test or the practice world has fixed or moved it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control model: windows and their controls as plain C++ objects that
 // hold their state and expose their events as slots. Logic reads and writes
 // controls; a backend (src/platform/qt) observes the model, mirrors it as

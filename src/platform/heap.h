@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the process's heap gives freed memory back to the system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer for pictures the program draws itself (the banner, the
 // practice captcha): 8-bit grey or RGB, written by libpng.
 #pragma once

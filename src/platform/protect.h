@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-user protection of small secrets (the saved password digests): what a
 // user's protected blob holds can be read back only with that user's key.
 //

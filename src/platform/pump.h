@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI thread's waits. Every wait keeps the event loop running, so socket
 // events, timer events and clicks run nested inside whatever wait is in
 // progress: callers must expect to be re-entered.

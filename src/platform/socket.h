@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asynchronous TCP socket whose events are delivered on the GUI thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers shared by every subsystem. Inside the program every text is a
 // UTF-8 std::string restricted to the GBK repertoire; lengths and positions
 // that the game counts are GBK bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders under the user's base directories (the XDG rules):
 // settings-like secrets, saved data and state such as logs each have their
 // own. One rule for all of them: a variable counts only when it holds an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request bodies, written one member at a time in the order the game reads
 // them: compact JSON, no blanks, values inserted byte for byte. The server
 // does no unescaping, so a value that cannot stand in its place as it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seventeen request channels as rows of one table: each channel's reply
 // kind, data wait, wait limit, start options and the request's header codes.
 // What a channel works on (its flag, buffer, button, list, endpoint and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading game replies over json-c with the game's own rules: a member that
 // is missing reads as the number 0 (text "0"), an array element beyond the
 // end reads as 0, and a member holding an array is written back to JSON

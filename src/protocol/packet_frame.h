@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signed binary frame that carries every request to the game server.
 // All multi-byte numbers are big-endian:
 //   03 04 01 01 00 | service | 00 00 00 | command | 00 00 00 01 | qq (u32)

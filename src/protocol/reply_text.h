@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text idioms every reply handler starts from.
 #pragma once
 

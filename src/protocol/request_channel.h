@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One kind of request to the game server: one TCP connection per request,
 // a completion flag, a wait with a limit and endless retry.
 //

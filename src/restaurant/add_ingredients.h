@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "添加食材": tops up the dish the own refresh chose (待添加ID) to the
 // portion limit of the player's level, over the channel 加食材; a top-up
 // that the server accepts is logged and followed by a new own refresh.

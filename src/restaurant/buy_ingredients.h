@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buy-ingredients window's two operations: the farm-crop request
 // (农场作物), which ticks "是否使用农场作物" when the recipe has crops and
 // proposes how many portions to buy, and the purchase (购买食材). Both work

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "购买食材": how many portions of one recipe to buy, and whether
 // to use farm crops. Opened modally over the main window by a double-click
 // on the recipe list. Member names are the controls' own names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dish catalogue: the game names dishes by number in every reply, and
 // the program turns each number into its name through DishTable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ingredient requests' replies as typed results, and the figures taken
 // from the session for them: the portion limit of a level, the top-up order,
 // the buy window's proposal. Pure functions: no session, no window, no

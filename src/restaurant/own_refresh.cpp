@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/own_refresh.h"
 
 #include <any>

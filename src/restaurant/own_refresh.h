@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "刷自己": reads the own restaurant over the channel 刷自己 and shows it —
 // name, coins, level and experience, cuisine, the three dish slots, the
 // ingredient figures and the staff list — chooses the dish to top up next,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/own_restaurant_reply.h"
 
 #include "game/cuisine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own-restaurant reply as a typed result, and the decisions taken from
 // it: which dish each slot shows and which dish is topped up next. Pure
 // functions of their inputs: no session, no window, no channel.

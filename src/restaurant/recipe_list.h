@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipes reply as a typed result: the dish ids the player owns, in
 // the order the reply lists them.
 #pragma once

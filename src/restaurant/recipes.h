@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "我的菜谱": the recipes the player owns, read over the channel 菜谱 into
 // the list 超级列表框6 (column 0 the dish's name, column 1 its id), and the
 // double-click on a recipe that starts its ingredient purchase.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staff list's rows from the "epl" member of the own-restaurant reply.
 // An entry is comma-separated fields, counted from 1: 1 QQ number, 2 job
 // (0 none, 1 cook, else waiter), 4 seconds of work done, 5 the moment the

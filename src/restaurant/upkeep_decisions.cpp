@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/upkeep_decisions.h"
 
 #include "platform/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the upkeep after a refresh does, decided from typed inputs: which
 // garbage to clean and how, whether to top up, and what to do with each
 // staff row. Pure functions; the runner (upkeep.h) carries them out.

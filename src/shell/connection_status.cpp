@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/connection_status.h"
 
 #include "shell/tray.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the game server can be reached, as the user sees it: one log line
 // per failing operation when its failure starts to matter and then at a
 // slowing rhythm, the window's title and the tray tip while any operation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations log's lines kept on disk as well: appended, as they are
 // inserted, to a text file per account and day (UTF-8, one line each,
 // "<folder>/<QQ number>/YYYY-MM-DD.log"), so that what an overnight run did

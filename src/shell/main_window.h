@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window the user works in after the login: own restaurant and friends,
 // staff, market and recipes, the automatic mode's settings, and the
 // operations log. Member names are the controls' own names.

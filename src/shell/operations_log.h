@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only log: the list view 超级列表框4, newest line on top. Lines are
 // never removed or changed while the window exists, and there is no limit
 // on their number, so inserting at the top must stay constant-time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that all handlers share. Each field is named after the main
 // window label that holds it in the game's own client and starts with that
 // label's text; numbers are held as decimal text and converted where used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every value that is a setting. The program reads no configuration at run
 // time: Defaults() gives the values compiled in from the CMake cache options;
 // tests and the practice mode construct their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "staff/staff_replies.h"
 
 #include "protocol/json_util.h"

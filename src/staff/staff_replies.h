@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staff requests' replies as typed results: the talent market's
 // candidates, and the success marks of the hire and the three staff
 // operations. Pure functions.

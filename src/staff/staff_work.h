@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three operations on staff, one class built from a row each: arranging
 // the work of the talent market's current row (安排工作), replenishing the
 // stamina of the staff list's current row (补充) and dismissing it (解除).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "人才市场": the talent market read over the channel 好友市场 into
 // 超级列表框5 (name, hidden QQ number, price), and the hire of the current
 // candidate over 雇佣好友, followed at once by the arrangement of the job

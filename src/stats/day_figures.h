@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A day's work in figures, by hour, from the text of that day's log file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of the operations log, read back: what kind of work it records,
 // at which hour, and the figures it states. The lines are the program's own
 // (each operation writes its fixed texts around its data, then the

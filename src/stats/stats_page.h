@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 统计 page: today's work by hour, the last 30 days by day, and the
 // totals of this run. The figures come from the log's daily files, read
 // when the page is opened; while it is shown, every line the log writes is

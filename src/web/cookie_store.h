@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's one cookie store: libcurl's own cookie engine, in a share
 // that every request's easy handle attaches to. libcurl reads every
 // response's Set-Cookie lines into it and sends what matches; this class

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FetchInline: the request runs on the calling (GUI) thread. It blocks while
 // connecting and sending; window events are handled between reads only, so
 // their handlers run nested inside this call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FetchOnWorker: the request runs on a thread of its own while the GUI
 // thread waits with a deadline that the user's input restarts.
 //

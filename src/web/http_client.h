@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few web requests (captcha picture, login, landing page,
 // version file, logout page), over plain HTTP only, with one cookie store for
 // the whole process: a cookie set by any response goes out with every later

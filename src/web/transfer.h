@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP request over libcurl, driven by our own multi loop so that the
 // caller decides what happens between reads (the inline form handles the
 // window's pending events there) and another thread can cut a transfer short

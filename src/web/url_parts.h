@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers of the HTTP client: splitting a request URL, completing
 // the caller's header lines, and reading one cookie out of a cookie text.
 #pragma once

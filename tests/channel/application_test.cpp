@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's lifetime: the windows at start, the logout when the main
 // window goes, and the end of the program when no window is left.
 #include "app/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a request channel counts its attempts for the user: every way an
 // attempt gets no reply counts, and a reply ends the run with one report,
 // also when a nested start of the channel took it over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic mode on the real event loop and timers, bound as the
 // program binds it: the patrol runs the own refresh and the friend scan the
 // visits against the practice world's friends. The visit is watched on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cleanings end to end: the buttons 按钮4, 按钮5 and 按钮6 through
 // the binding table, their channels over loopback TCP against the practice
 // world, the bodies and site bytes the world receives, the garbage the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which hosts a response's cookie reaches, by either fetch form: a host may
 // set cookies for itself and for a domain it lies in, but never for a public
 // suffix, and an IP host only for its own address. The planting host and the

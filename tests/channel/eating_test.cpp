@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A meal at a friend's end to end: 按钮7 through the binding table, the
 // channel 蹭饭 over loopback TCP against the practice world, the body and
 // site byte it receives, the log line and today's coins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both friend lists end to end: 按钮11, 按钮3 and 按钮9 through the binding
 // table, the channels 刷好友1 and 刷好友2 over loopback TCP against the
 // practice world, the rows of 超级列表框3 and the log lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpClient against servers that try to hold or flood it: an endless body,
 // a reply dripped a byte at a time, chains of redirects. Real servers on
 // loopback (cpp-httplib, and raw_server.h for the drip).

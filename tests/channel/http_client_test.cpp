@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpClient against real servers on loopback: cpp-httplib for the web
 // pages, and a raw TCP listener (raw_server.h) that records the exact
 // request bytes (or never answers) where the wire itself is the point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ingredients end to end against the practice world's restaurant: the
 // top-up on 按钮8 and the refresh it starts, and the buy window opened by
 // the recipe double-click (farm crops, the proposal, the purchase, closing

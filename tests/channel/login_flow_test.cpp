@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in end to end: the real start-up, HTTP client and cookie store
 // against the practice world's login service and game server over
 // loopback, on the real Qt event loop.

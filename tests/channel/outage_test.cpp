@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game server stops answering for an hour while the automatic mode runs,
 // then answers again: what the log, the title and the tray say, and that the
 // mode goes on. Against the practice world over loopback, on the real event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own restaurant's garbage through 按钮2 and the upkeep after it, against
 // the practice world: a placed item whose position the public cleaning
 // could not carry is skipped, and the items around it are cleaned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own-restaurant refresh end to end: the button 按钮2 through the
 // binding table, the channel 刷自己 over loopback TCP against the practice
 // world's restaurant, the reply shown in the labels, the dish slots, the

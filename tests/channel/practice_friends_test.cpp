@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice programs' friends against the real client: both lists in
 // several chunks, then a visit of every row, as the friend scan makes
 // them. Every frame passes the checker and nothing odd in the lists (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A raw TCP listener on loopback for the HTTP client's tests, where the
 // wire itself is the point: it records the exact request bytes, or never
 // answers, or drips its reply a byte at a time.

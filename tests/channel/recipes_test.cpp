@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe list end to end: the button 按钮12 through the binding table,
 // the channel 菜谱 over loopback TCP against the practice world's recipes,
 // and the double-click hint.

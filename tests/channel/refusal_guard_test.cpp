@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation tests' guard against refused frames: a frame the practice
 // world refuses fails the test at once with the reason and the frame, and
 // ends the session's requests instead of leaving the start retrying; a

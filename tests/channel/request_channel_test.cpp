@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request channels over real loopback TCP against the in-process practice
 // world, on the real Qt event loop.
 #include "protocol/request_channel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved accounts on a real SQLite file in a temporary folder, their
 // protection under a per-user key, and the login window's use of them.
 #include "login/saved_accounts.h"

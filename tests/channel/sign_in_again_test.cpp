@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session key that dies while the automatic mode runs: the program as it
 // starts and signs in, against a practice world whose sessions live five
 // minutes, with the clocks running as fast as the program's waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The talent market, the hire with the arrangement that follows it, and the
 // staff operations, through the binding table (按钮10, the menus "操作" and
 // "员工操作") against the practice world's restaurant and market.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 统计 page after a practice run of the automatic mode: its figures are
 // those of what the practice world served (visits, meals, cleanings) and
 // what the log's lines state, read back from the log's file on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the saved accounts and the per-user key refuse: a use.edb that is
 // damaged or another program's (refused at open and left as it is), a key
 // that is not the user's own and private (refused, as ssh refuses such a

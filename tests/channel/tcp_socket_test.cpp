@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's TCP socket over real loopback connections on the real Qt
 // event loop: one connection per connect, and the objects of retired
 // connections freed however deeply the start that retires them is nested.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timings and marks the game fixes, measured against the practice
 // world: each row runs an operation through the main window and its
 // bindings, and checks the kinds of the frames that reached the world, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update check against the practice world's "/ver5.txt" over loopback
 // HTTP, on its own and as a step of the start-up.
 #include "login/update_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upkeep after a refresh, end to end against the practice world: the
 // garbage cleaned, the top-up and the refresh it nests, the staff
 // replenished and dismissed, in the order the world receives them; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The friend visit end to end: a left click on a row of 超级列表框3 (filled
 // by the friend lists) through the binding table, the channel 读好友 and
 // the meal and cleanings it starts, against the practice world's friends,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs as `cmake --install --prefix X` lays them out, under a prefix
 // the build was not configured for: the installed program keeps its saved
 // accounts in the user's data folder, not in X/bin beside itself.

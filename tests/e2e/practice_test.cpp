@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real executables: `ladlewise-sim` as a separate process that the
 // program, running here on the offscreen platform, signs in to through its
 // login window; and `ladlewise-practice`, which starts, shows its login

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop signals end both programs as their close boxes would: the windows
 // close (message boxes first), the logout request is made once, and the
 // exit code is 0.

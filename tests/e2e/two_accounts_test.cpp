@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two accounts side by side: two instances of the program (each as its
 // executable runs it, app::RunProgram, in a process of its own) against one
 // practice world in a third process, sharing the user's folders. Each signs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game, end to end: the program as its executable runs it
 // (app::RunProgram on the offscreen platform), driven through its windows'
 // controls, against ladlewise-sim as a separate process serving a world in

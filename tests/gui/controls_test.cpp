@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer on a small window with one control of each kind: model writes
 // show on the widgets, user input on the widgets reaches the model once (no
 // echo), the close box and Destroy() behave, message boxes are real dialogs.

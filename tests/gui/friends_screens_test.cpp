@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The friends as the user sees them: the real widgets on the offscreen
 // platform, both friend lists filled by a click on 按钮11 against the
 // practice world's friends, then a click on a row that visits, eats and

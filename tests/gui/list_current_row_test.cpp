@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list's current row on the rendered widget: only a click on a row or the
 // program make a row current; focus moves, page switches, Escape, the arrow
 // keys and a refresh of the rows while the list has the focus do not. The

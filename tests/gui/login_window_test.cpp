@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login window as the user sees it, rendered offscreen by the real
 // start-up against the practice world: its captions and pictures, typing
 // and clicking on the real widgets, and the main window that a sign-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user sees it: rendered offscreen with its pages,
 // captions, lists and log; clicks, typing and right clicks on the real
 // widgets reach the model's slots.

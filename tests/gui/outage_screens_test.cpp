@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees when the game server is gone or the session has ended:
 // the real widgets on the offscreen platform against the practice world,
 // with a screenshot of the main window during an outage and of the login

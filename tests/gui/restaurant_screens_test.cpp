@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own restaurant as the user sees it after a refresh: the real widgets
 // on the offscreen platform, driven by clicks on 按钮12 and 按钮2 against
 // the practice world, with a screenshot of each page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "其他信息" as the user sees it with the staff list and the talent market
 // filled from the practice world, and the two popup menus of those lists,
 // each with a screenshot; a hire chosen from the real menu goes out with

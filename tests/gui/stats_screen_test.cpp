@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "统计" as the user sees it after a day of the automatic mode: scans in
 // several hours of one day (the program's and the world's clocks moved on
 // together between them), the log kept in a file, then the page opened with

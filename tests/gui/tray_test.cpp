@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimise to tray and restore from tray on the rendered main window: the
 // user's minimise goes through the real widget state, the tray's activation
 // through the real icon's signal. The offscreen platform has no notification

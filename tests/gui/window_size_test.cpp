@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' sizes are outer sizes, frame included: the area inside is
 // smaller by the frame, and the controls, laid out for that area, fill it
 // without empty bands at the right or the bottom and without sticking out.

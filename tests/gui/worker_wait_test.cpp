@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the worker form's wait lasts with real widgets on screen: only
 // the user's input (here real key events on a rendered box) pushes its
 // deadline out; the timer events of a blinking text cursor do not, and the

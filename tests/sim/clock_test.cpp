@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's clock, and what in the world reads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply shaping and the counting of faults.
 #include "ladlewise_sim/faults.h"
 

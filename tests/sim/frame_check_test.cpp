@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame checker against frames built by hand.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world assembled in one place: both halves on their ports,
 // sharing one World.
 #include "ladlewise_sim/practice_world.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's request log stays bounded however long it serves:
 // the last requests and refusals in full, counts for all of them, and the
 // summary and the waits read the counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game server over real loopback TCP, driven by a plain socket client.
 #include <gtest/gtest.h>
 #include <json-c/json.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world's friends: the default set of the practice programs,
 // and the garbage lists the cleanings change.
 #include "ladlewise_sim/world_friends.h"

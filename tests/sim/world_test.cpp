@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the world knows of the people and things a request may name, and
 // how its replies keep that up to date.
 #include "ladlewise_sim/world.h"

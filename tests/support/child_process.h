@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real executables as child processes, for the end-to-end tests: where
 // the build tree is, a child with pipes on its stdin and stdout and its
 // stderr in a file, and the numbers it announces.

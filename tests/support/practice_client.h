@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice world in-process for tests — the game server and the login
 // service on ephemeral loopback ports, sharing one World — and a client as a
 // real sign-in leaves it: settings pointing at the world, the session's QQ

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test main's Qt runtime, for tests that run the program as its
 // executable does (app::RunProgram takes the runtime whose loop it runs).
 // Only in folders whose tests run on the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message-box answerer that records what was asked, installed for its
 // lifetime.
 #pragma once

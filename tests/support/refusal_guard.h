@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fails a test at the first frame the practice world refuses, instead of
 // letting the client retry it for ever: the failure names the reason and
 // shows the frame, and every request of the client is ended so that the

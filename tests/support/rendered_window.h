@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests' helpers: pending events handled (deferred deletes
 // included), where screenshots go, and a fixture that renders a window of the
 // control model with the real Qt backend, shows it and saves what it shows.

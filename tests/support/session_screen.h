@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI screen tests' fixture: the operation tests' session (SessionTest)
 // with the game's main window rendered by the real Qt backend, shown, and
 // read as the user sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the operation tests: an in-process practice world, the
 // program's waits ten times faster, and a session signed in to the world
 // with its operations bound to the main window as the program binds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets the program's clock and the practice world's run as fast as the
 // program's waits do at the time scale: at scale S, S seconds pass on both
 // clocks for each real second, so an hour the program spends retrying is an

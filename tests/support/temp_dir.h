@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of its own under the system's temporary folder, removed with
 // everything in it at the end, and reading a file whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one test main. LADLEWISE_TEST_LOOP says what a folder's tests run on:
 // 0 nothing but GoogleTest (pure functions, the practice world alone),
 // 1 the real Qt event loop without widgets (channels over loopback), 2 the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every wait of the program faster for the object's lifetime, and puts
 // the scale back to what it was (1 outside any) afterwards, so a test can run
 // one phase faster inside a fixture's own scale. A test that checks a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reply decoded piece by piece, as the accumulating channels decode it,
 // must read exactly as the whole reply decoded at once, wherever the pieces
 // are cut: inside a character, inside a broken sequence, inside the end

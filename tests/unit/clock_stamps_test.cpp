@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program writes of "now" under a fixed clock: the stamp of a log
 // line, and the timestamp and signature of a frame.
 #include <gtest/gtest.h>

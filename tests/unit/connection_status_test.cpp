@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees of failing requests: the rhythm of the log lines, their
 // texts, the title and tray tip while any operation fails, one notification
 // per outage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The garbage lists of both restaurants: which items call for a cleaning,
 // with the own restaurant's and a friend's thresholds, and the placed items
 // skipped because their values could not stand in a public cleaning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ingredient figures and replies: the portion limit, the top-up order
 // and when there is none, the buy window's proposal, the farm crops, the
 // purchase cost and the count the window accepts.

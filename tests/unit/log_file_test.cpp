@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations log kept on disk: a file per account and day, a line per
 // insert, in insertion order, and a failing disk that never disturbs the log.
 #include "shell/log_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in's digests and address. Expected digests are computed here
 // straight from OpenSSL, step by step, over bytes written out by hand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own-restaurant reply parsed into its typed result, and the decisions
 // taken from it (dish slots, dish to top up), as pure functions.
 #include "restaurant/own_restaurant_reply.h"

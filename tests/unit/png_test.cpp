@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer, read back by libpng's own reader: the size, the colour type
 // and every sample come back as written.
 #include "platform/png.h"

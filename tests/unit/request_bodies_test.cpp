@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request bodies of the own restaurant, the recipes and the staff, byte
 // for byte as the game reads them, and the values each refuses to send.
 #include <gtest/gtest.h>

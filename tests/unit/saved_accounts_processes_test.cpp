@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two processes saving accounts into one use.edb at the same moment, as two
 // instances of the program signed in with two accounts do: each waits its
 // turn at the file, and no record of either is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The talent market's reply and the staff operations' marks and job codes.
 #include "staff/staff_replies.h"
 

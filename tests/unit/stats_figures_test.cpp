@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the log's lines back into figures: every kind of line the program
 // writes, the texts exactly as the operations write them (blanks included),
 // friends whose names hold the fixed texts, and files a crash left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Today's counters: the gain added to the counter's text, saturating.
 #include "game/today.h"
 

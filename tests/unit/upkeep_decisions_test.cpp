@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upkeep's decisions: when the top-up is due, and the two tests on a
 // staff row (its garbage steps are tests/unit/garbage_list_test.cpp's).
 #include "restaurant/upkeep_decisions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders under the user's base directories: a variable or a
 // home folder counts only as an absolute path.
 #include "platform/user_folder.h"

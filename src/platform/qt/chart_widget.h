@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart control as a Qt Charts view: bars on the left axis, lines on the
 // right one, over the control's categories. Charts take no input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a control's widget needs of the window that shows it, and the part of
 // every binding that is the same for all kinds. The widget makers
 // (control_widgets.cpp, list_view.cpp) see the window only through

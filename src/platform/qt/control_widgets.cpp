@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One widget per control kind. Each binding mirrors the model into the widget
 // and forwards the user's input (signals that fire for user input only:
 // clicked, textEdited, activated) to the model, so a model write never comes

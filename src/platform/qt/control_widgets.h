@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the control kinds other than the list view (list_view.h):
 // each binds both directions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program's windows name themselves to the desktop, so that docks
 // and task bars match them to the menu entry and show its icon. Free of Qt
 // types, for the executables' mains.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A report-view list: a flat item model read straight from the model list
 // (no copy, no per-row widget) shown by a table view with fixed row heights
 // and no row header. A table view rather than a tree view: a tree view lays

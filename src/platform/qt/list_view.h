@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget of a report-view list (list_view.cpp).
 #pragma once
 

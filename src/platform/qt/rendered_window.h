@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of a rendered window (internal to the backend and GUI tests).
 #pragma once
 

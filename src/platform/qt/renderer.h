@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt renderer of the control model. A rendered window mirrors one model
 // window as a tree of widgets: it observes the model (text, enabled, visible,
 // checked, items, current, image, rows, title, position, tray icon) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access to the widgets of a rendered window, for GUI tests: they click and
 // type on the real widgets and read what the user would see.
 #pragma once

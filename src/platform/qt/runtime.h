@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of the process: the application object, the event loop the
 // program's waits block on, and its sockets and timers. This header is free
 // of Qt types so that headless tests and the program entry can use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM as a request to end, handed to the GUI thread: the
 // program then ends as its close box would end it, logout included. This
 // header is free of Qt types so that the program entries can use it.

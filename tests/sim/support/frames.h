@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames and a plain TCP client, written for the tests from the wire
 // layout alone (they share no code with the server under test).
 #pragma once
