@@ -97,7 +97,7 @@ CleaningOperation::CleaningOperation(const CleaningRow& row, protocol::RequestCh
   assert(channel_.traits().id == row_.channel);
   channel_.build_body = [this] { return WriteBody(*row_.body, shell_.session); };
   channel_.request_context = [this] { return std::any(shell_.session.标签6); };
-  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& text, const std::any& context) {
     const std::string* name = std::any_cast<std::string>(&context);
     Show(text, name ? *name : shell_.session.标签6);
   };

@@ -12,7 +12,7 @@ Eating::Eating(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
   channel_.request_context = [this] { return std::any(shell_.session.标签6); };
-  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& text, const std::any& context) {
     const std::string* name = std::any_cast<std::string>(&context);
     Show(ParseMealReply(text), name ? *name : shell_.session.标签6);
   };

@@ -13,13 +13,13 @@ FriendLists::FriendLists(protocol::RequestChannel& pengyou, protocol::RequestCha
     : pengyou_(pengyou), qzone_(qzone), shell_(shell) {
   pengyou_.build_body = [] { return RequestBody(); };
   pengyou_.request_context = [this] { return std::any(++moments_); };
-  pengyou_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+  pengyou_.on_reply = [this](const std::string& json_text, const std::any& context) {
     const uint64_t* built = std::any_cast<uint64_t>(&context);
     Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友),
          built ? *built : moments_);
   };
   qzone_.build_body = [] { return RequestBody(); };
-  qzone_.on_reply = [this](const std::string& json_text) {
+  qzone_.on_reply = [this](const std::string& json_text, const std::any&) {
     Show(Site::k空间, ParseFriendList(json_text, shell_.session.我的求求, Site::k空间));
   };
 }

@@ -20,7 +20,7 @@ Visit::Visit(protocol::RequestChannel& channel, shell::Context shell, Eating& ea
     const shell::SessionState& s = shell_.session;
     return std::any(Friend{s.标签6, s.标签11, s.类型});
   };
-  channel_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& json_text, const std::any& context) {
     const Friend* visited = std::any_cast<Friend>(&context);
     const shell::SessionState& s = shell_.session;
     Show(ParseVisitReply(json_text), visited ? *visited : Friend{s.标签6, s.标签11, s.类型});

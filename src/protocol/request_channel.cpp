@@ -44,11 +44,7 @@ std::any RequestChannel::TakeContext(int attempt) {
 }
 
 void RequestChannel::HandOver(const std::string& reply, const std::any& context) {
-  if (on_reply_in_context) {
-    on_reply_in_context(reply, context);
-  } else if (on_reply) {
-    on_reply(reply);
-  }
+  if (on_reply) on_reply(reply, context);
 }
 
 void RequestChannel::StartRequest() {

@@ -98,12 +98,6 @@ class RequestChannel {
   // nothing either and ends the start it belongs to: retrying would only
   // build the same refusal again.
   std::function<Body()> build_body;
-  // The owning operation's parser: the decoded reply text for a single
-  // channel, the JSON text (CutJson of the whole reply) for an accumulating
-  // one. Always the reply of the connection that completed, even when a
-  // later start of this channel has begun meanwhile.
-  std::function<void(const std::string&)> on_reply;
-
   // What the owner wants handed back with the reply of the request it is
   // building, made right after build_body for the same attempt. The reply
   // handler runs nested inside whatever wait is in progress, and a click or
@@ -111,9 +105,13 @@ class RequestChannel {
   // same kind meanwhile: the session then names that one, the context still
   // names the request this reply answers.
   std::function<std::any()> request_context;
-  // Takes on_reply's place when set: the reply with the context its request
-  // was built with (empty when none was made).
-  std::function<void(const std::string&, const std::any&)> on_reply_in_context;
+  // The owning operation's parser: the decoded reply text for a single
+  // channel, the JSON text (CutJson of the whole reply) for an accumulating
+  // one, with the context its request was built with (empty when none was
+  // made). Always the reply of the connection that completed, even when a
+  // later start of this channel has begun meanwhile. One slot: a wrapper
+  // (a test watching replies) sees every reply, whatever the owner uses.
+  std::function<void(const std::string& reply, const std::any& context)> on_reply;
 
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has

@@ -18,7 +18,7 @@ AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context
   channel_.request_context = [this] {
     return std::any(TopUpRequest{shell_.session.待添加ID, starting_chain_});
   };
-  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& text, const std::any& context) {
     const TopUpRequest* request = std::any_cast<TopUpRequest>(&context);
     Show(TopUpSucceeded(text),
          request ? *request : TopUpRequest{shell_.session.待添加ID, starting_chain_});

@@ -14,7 +14,9 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
                                BuyIngredientsWindow& window)
     : farm_crops_(farm_crops), purchase_(purchase), shell_(shell), window_(window) {
   farm_crops_.build_body = [this] { return FarmCropsBody(shell_.session); };
-  farm_crops_.on_reply = [this](const std::string& text) { Show(ParseFarmCrops(text)); };
+  farm_crops_.on_reply = [this](const std::string& text, const std::any&) {
+    Show(ParseFarmCrops(text));
+  };
   purchase_.build_body = [this] {
     // The count was checked at the click, but the box stays editable
     // through the start's 1 s pause: what counts is what it holds now.
@@ -23,7 +25,9 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
     if (body.refused()) window_.提示标签.SetText(kNoPurchaseCount);
     return body;
   };
-  purchase_.on_reply = [this](const std::string& text) { Show(ParsePurchaseReply(text)); };
+  purchase_.on_reply = [this](const std::string& text, const std::any&) {
+    Show(ParsePurchaseReply(text));
+  };
   window_.农场作物1.on_click = [this] { GetBuyableCount(); };
   window_.购买.on_click = [this] { Buy(); };
 }

@@ -12,7 +12,7 @@ OwnRefresh::OwnRefresh(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
   channel_.request_context = [this] { return std::any(starting_chain_); };
-  channel_.on_reply_in_context = [this](const std::string& json_text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& json_text, const std::any& context) {
     const TopUpChain* chain = std::any_cast<TopUpChain>(&context);
     Show(ParseOwnRestaurantReply(json_text, platform::EpochSecondsNow()),
          chain ? *chain : TopUpChain{});

@@ -9,7 +9,9 @@ Recipes::Recipes(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [this] { return RequestBody(shell_.session); };
   // The channel is already closed: a single reply is read once.
-  channel_.on_reply = [this](const std::string& text) { Show(ParseRecipeList(text)); };
+  channel_.on_reply = [this](const std::string& text, const std::any&) {
+    Show(ParseRecipeList(text));
+  };
 }
 
 void Recipes::Refresh() { channel_.StartRequest(); }

@@ -64,7 +64,7 @@ StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shel
   // The job the request was built with goes into the log line: a hire
   // nested in the wait may have chosen another one meanwhile.
   channel_.request_context = [this] { return std::any(shell_.session.安排选择); };
-  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& text, const std::any& context) {
     const std::string* job = std::any_cast<std::string>(&context);
     Show(ReplyHas(text, row_.mark), job ? *job : shell_.session.安排选择);
   };

@@ -8,7 +8,9 @@ namespace staff {
 TalentMarket::TalentMarket(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
   channel_.build_body = [] { return RequestBody(); };
-  channel_.on_reply = [this](const std::string& text) { Show(ParseMarketList(text)); };
+  channel_.on_reply = [this](const std::string& text, const std::any&) {
+    Show(ParseMarketList(text));
+  };
 }
 
 void TalentMarket::Refresh() { channel_.StartRequest(); }
@@ -38,7 +40,7 @@ Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAct
     const platform::ListView& list = shell_.window.超级列表框5;
     return std::any(list.Cell(list.current_row(), 1));
   };
-  channel_.on_reply_in_context = [this](const std::string& text, const std::any& context) {
+  channel_.on_reply = [this](const std::string& text, const std::any& context) {
     const std::string* fuin = std::any_cast<std::string>(&context);
     if (ReplyHas(text, kHireMark) && fuin) arrangement_.Hired(*fuin);
     Show(ReplyHas(text, kHireMark));

@@ -40,8 +40,8 @@ class AutoRunTest : public test_support::SessionTest {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     StartSession([this] { return random_; });
     protocol::RequestChannel& visit = game_->channels.读好友;
-    auto handle = std::move(visit.on_reply_in_context);
-    visit.on_reply_in_context = [this, handle](auto&&... reply) {
+    auto handle = std::move(visit.on_reply);
+    visit.on_reply = [this, handle](auto&&... reply) {
       visited_.push_back(w().超级列表框3.current_row());
       progress_seen_.push_back(w().标签26.text());
       friends_button_seen_.push_back(w().按钮11.enabled());

@@ -116,7 +116,7 @@ class RequestChannelTest : public testing::Test {
   // Gives a channel a valid body for its kind and records its replies.
   void Own(protocol::RequestChannel& channel, std::string body) {
     channel.build_body = [body] { return body; };
-    channel.on_reply = [this](const std::string& text) {
+    channel.on_reply = [this](const std::string& text, const std::any&) {
       ++replies_;
       last_reply_ = text;
     };
@@ -398,10 +398,10 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
     protocol::RequestChannel& outer = c.via_top_up ? refresh : top_up;
     int outer_replies = 0, top_ups = 0;
     std::string nested_flag;
-    refresh.on_reply = [&](const std::string&) {
+    refresh.on_reply = [&](const std::string&, const std::any&) {
       if (++outer_replies == 1) top_up.StartRequest();
     };
-    top_up.on_reply = [&](const std::string&) {
+    top_up.on_reply = [&](const std::string&, const std::any&) {
       ++top_ups;
       if (c.via_top_up ? top_ups == 1 : ++outer_replies == 1) {
         outer.StartRequest();
@@ -434,7 +434,7 @@ TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnother
   std::vector<int> handed;
   qzone.build_body = [] { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; };
   qzone.request_context = [&] { return std::any(++built); };
-  qzone.on_reply_in_context = [&](const std::string&, const std::any& context) {
+  qzone.on_reply = [&](const std::string&, const std::any& context) {
     const int* made = std::any_cast<int>(&context);
     handed.push_back(made ? *made : 0);
   };
@@ -475,7 +475,7 @@ TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   channel.build_body = [&] {
     return R"({"uin":")" + client.qq + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
   };
-  channel.on_reply = [&](const std::string& text) { reply = text; };
+  channel.on_reply = [&](const std::string& text, const std::any&) { reply = text; };
   按钮8.on_click = [&] {
     ++clicks;
     channel.StartRequest();

@@ -192,8 +192,8 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
   });
   shell::MainWindow& w = game_->window;
   protocol::RequestChannel& dismissal = game_->channels.解除;
-  auto handle = std::move(dismissal.on_reply_in_context);
-  dismissal.on_reply_in_context = [&w, handle](auto&&... reply) {
+  auto handle = std::move(dismissal.on_reply);
+  dismissal.on_reply = [&w, handle](auto&&... reply) {
     handle(reply...);
     platform::ListView& staff = w.超级列表框2;
     std::vector<std::string> first;
@@ -209,9 +209,9 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
 TEST_F(UpkeepTest, EndsWhenTheMainWindowIsDestroyed) {
   restaurant_->Update([](RestaurantState& s) { s.garbage = "1,50~"; });
   protocol::RequestChannel& own_cleaning = game_->channels.自己扫垃圾;
-  auto handle = std::move(own_cleaning.on_reply_in_context);
+  auto handle = std::move(own_cleaning.on_reply);
   int cleanings = 0;
-  own_cleaning.on_reply_in_context = [&, handle](auto&&... reply) {
+  own_cleaning.on_reply = [&, handle](auto&&... reply) {
     handle(reply...);
     if (++cleanings == 2) game_->window.Destroy();
   };

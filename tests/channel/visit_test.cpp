@@ -165,9 +165,9 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
   // Right after the first friend cleaning's reply, a click on 小明 (校友)
   // starts a second visit nested in the first one's garbage loop.
   protocol::RequestChannel& channel = game_->channels.给好友打扫垃圾;
-  auto handle = channel.on_reply_in_context;
+  auto handle = channel.on_reply;
   bool clicked = false;
-  channel.on_reply_in_context = [&, handle](const std::string& text, const std::any& context) {
+  channel.on_reply = [&, handle](const std::string& text, const std::any& context) {
     handle(text, context);
     if (clicked) return;
     clicked = true;
