@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/text.h"
 #include "protocol/reply_text.h"
 
 namespace {
+
+using bench::Median;
+using bench::Ms;
 
 constexpr int kFriends = 20000;
 constexpr int kRuns = 15;
@@ -32,16 +36,6 @@ std::string Reply() {
   }
   return std::string("\x01\x02\x00\x05\x00\x00\x00\x00", 8) + R"({"totalnum":)" +
          std::to_string(kFriends) + R"(,"d":[)" + d + "]}\x05\x06";
-}
-
-double Ms(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Returns the decoded text so that nothing is optimised away and both ways

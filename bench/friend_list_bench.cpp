@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "app/game.h"
 #include "app/operations.h"
 #include "friends/friend_list_reply.h"
@@ -33,6 +34,9 @@
 #include "shell/settings.h"
 
 namespace {
+
+using bench::Median;
+using bench::Ms;
 
 constexpr int kFriends = 5000;
 constexpr int kRuns = 21;
@@ -55,16 +59,6 @@ std::string Reply(int salt) {
 void ProcessEvents() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-double Ms(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 double RssMb() {

@@ -31,9 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench_timing.h"
+
 extern char** environ;
 
 namespace {
+
+using bench::Median;
 
 constexpr int kRuns = 21;
 constexpr double kTimeGoal = 1.15;
@@ -101,11 +105,6 @@ double RssMb(pid_t pid) {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 struct Run {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "shell/context.h"
@@ -23,6 +24,9 @@
 #include "stats/stats_page.h"
 
 namespace {
+
+using bench::Median;
+using bench::Ms;
 
 constexpr int kDays = 30;
 constexpr int kLinesPerDay = 34000;
@@ -59,16 +63,6 @@ std::string Day(int64_t day_start) {
     text += '\n';
   }
   return text;
-}
-
-double Ms(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
