@@ -84,21 +84,20 @@ constexpr std::string_view kRecovered = "：已恢复";
 
 std::size_t FindStamp(std::string_view line, Stamp* stamp) {
   std::size_t end = line.size();
-  int64_t hour = 0, minute = 0, second = 0, value = 0;
-  if (Before(line, end, kSecond)) {
-    if (!NumberBefore(line, end, 2, &second) || !Before(line, end, kMinute) ||
-        !NumberBefore(line, end, 2, &minute) || !Before(line, end, kHour) ||
-        !NumberBefore(line, end, 2, &hour)) {
+  // The time reads "H时M分S秒", "H时M分", "H时" or nothing: it ends at the
+  // first of its marks that ends the line, and every coarser part stands
+  // before it.
+  constexpr std::string_view kTimeMarks[] = {kSecond, kMinute, kHour};
+  int64_t parts[3] = {0, 0, 0};  // second, minute, hour
+  int first = 0;
+  for (std::size_t probe = end; first < 3 && !Before(line, probe, kTimeMarks[first]);) ++first;
+  for (int k = first; k < 3; ++k) {
+    if (!Before(line, end, kTimeMarks[k]) || !NumberBefore(line, end, 2, &parts[k])) {
       return std::string_view::npos;
     }
-  } else if (Before(line, end, kMinute)) {
-    if (!NumberBefore(line, end, 2, &minute) || !Before(line, end, kHour) ||
-        !NumberBefore(line, end, 2, &hour)) {
-      return std::string_view::npos;
-    }
-  } else if (Before(line, end, kHour)) {
-    if (!NumberBefore(line, end, 2, &hour)) return std::string_view::npos;
   }
+  const int64_t second = parts[0], minute = parts[1], hour = parts[2];
+  int64_t value = 0;
   // The date: day, month, then a year of up to four digits (a name that ends
   // in digits may stand right before it).
   if (!Before(line, end, kDay) || !NumberBefore(line, end, 2, &value) ||
