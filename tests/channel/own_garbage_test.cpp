@@ -11,6 +11,7 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "support/session_test.h"
+#include "support/quiet_world.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ TEST_F(OwnGarbageTest, APlacedItemTheCleaningCouldNotCarryIsSkipped) {
   StartSession();
   game_->window.按钮2.Click();
   // The upkeep has run once the world has been quiet for a while.
-  std::size_t seen = 0;
-  for (int quiet = 0; quiet < 20;) {
-    platform::PumpWait(100000);  // 1 s, scaled
-    const std::size_t now = world_.log().RequestCount();
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = now;
-  }
+  test_support::WaitUntilQuiet(world_.log(), 20, 100000);  // 20 × 1 s, scaled
   std::vector<std::string> sent;
   for (const sim::Request& r : world_.log().Requests()) {
     sent.push_back(r.kind == RequestKind::k公共扫垃圾 ? r.channel + " " + r.Value("ruin")

@@ -25,6 +25,7 @@
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "support/refusal_guard.h"
+#include "support/quiet_world.h"
 
 namespace {
 
@@ -83,15 +84,7 @@ struct Row {
 };
 
 // Waits until the world has heard nothing for a while.
-void Settle(Session& s) {
-  std::size_t seen = s.world.log().RequestCount();
-  for (int quiet = 0; quiet < 2;) {
-    platform::PumpWait(1000000);
-    const std::size_t now = s.world.log().RequestCount();
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = now;
-  }
-}
+void Settle(Session& s) { test_support::WaitUntilQuiet(s.world.log(), 2, 1000000); }
 
 void WaitUntilHalfPastASecond() {
   using namespace std::chrono;

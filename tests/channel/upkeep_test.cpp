@@ -22,6 +22,7 @@
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
 #include "support/session_test.h"
+#include "support/quiet_world.h"
 
 namespace {
 
@@ -59,13 +60,7 @@ class UpkeepTest : public test_support::SessionTest {
   // the whole upkeep, nested refresh included, has run by then.
   void RefreshAndSettle() {
     game_->window.按钮2.Click();
-    std::size_t seen = 0;
-    for (int quiet = 0; quiet < 20;) {
-      platform::PumpWait(100000);  // 1 s, scaled
-      const std::size_t now = world_.log().RequestCount();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
+    test_support::WaitUntilQuiet(world_.log(), 20, 100000);  // 20 × 1 s, scaled
   }
 
   // The requests as "kind" or "kind fuin" lines, in arrival order.

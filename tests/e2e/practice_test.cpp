@@ -41,7 +41,6 @@ namespace {
 
 using test_support::BinDir;
 using test_support::Child;
-using test_support::NumberAfter;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -67,13 +66,11 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
              "--signing-key", settings.signing_key, "--until-stdin-closes"},
             {}, temp_ / "sim.err");
   ASSERT_TRUE(sim.started());
-  const std::optional<std::string> game_line = sim.ReadLine(10s);
-  const std::optional<std::string> web_line = sim.ReadLine(10s);
-  ASSERT_TRUE(game_line && web_line) << sim.Stderr();
-  const int game_port = NumberAfter(*game_line, "game port ");
-  const int web_port = NumberAfter(*web_line, "web port ");
-  ASSERT_GT(game_port, 0) << *game_line;
-  ASSERT_GT(web_port, 0) << *web_line;
+  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
+  ASSERT_GT(ports.game, 0) << sim.Stderr();
+  ASSERT_GT(ports.web, 0) << sim.Stderr();
+  const int game_port = ports.game;
+  const int web_port = ports.web;
 
   const std::string web = "127.0.0.1:" + std::to_string(web_port);
   settings.server_host = "127.0.0.1";

@@ -40,7 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::BinDir;
 using test_support::Child;
-using test_support::NumberAfter;
 
 // Set in an instance's environment: "<qq> <password> <web port> <game
 // port> <data folder> <file for the window's log>".
@@ -170,11 +169,11 @@ TEST(TwoAccountsTest, SideBySideEachKeepsItsOwnLogAndBothSavesSurvive) {
              "--signing-key", defaults.signing_key, "--scenario", "--until-stdin-closes"},
             {}, temp / "sim.err");
   ASSERT_TRUE(sim.started());
-  const std::optional<std::string> game_line = sim.ReadLine(10s);
-  const std::optional<std::string> web_line = sim.ReadLine(10s);
-  ASSERT_TRUE(game_line && web_line) << sim.Stderr();
-  const int game_port = NumberAfter(*game_line, "game port ");
-  const int web_port = NumberAfter(*web_line, "web port ");
+  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
+  ASSERT_GT(ports.game, 0) << sim.Stderr();
+  ASSERT_GT(ports.web, 0) << sim.Stderr();
+  const int game_port = ports.game;
+  const int web_port = ports.web;
   std::filesystem::create_directories(temp / "data");
 
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

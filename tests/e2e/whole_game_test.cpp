@@ -36,7 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::BinDir;
 using test_support::Child;
-using test_support::NumberAfter;
 
 constexpr const char* kQq = "123456789";
 constexpr const char* kPassword = "practice";
@@ -184,13 +183,11 @@ TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
              "--signing-key", settings.signing_key, "--scenario", "--until-stdin-closes"},
             {}, temp_ / "sim.err");
   ASSERT_TRUE(sim.started());
-  const auto game_line = sim.ReadLine(10s);
-  const auto web_line = sim.ReadLine(10s);
-  ASSERT_TRUE(game_line && web_line) << sim.Stderr();
-  const int game_port = NumberAfter(*game_line, "game port ");
-  const int web_port = NumberAfter(*web_line, "web port ");
-  ASSERT_GT(game_port, 0);
-  ASSERT_GT(web_port, 0);
+  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
+  ASSERT_GT(ports.game, 0) << sim.Stderr();
+  ASSERT_GT(ports.web, 0) << sim.Stderr();
+  const int game_port = ports.game;
+  const int web_port = ports.web;
   web_ = "127.0.0.1:" + std::to_string(web_port);
   settings.server_host = "127.0.0.1";
   settings.server_port = static_cast<uint16_t>(game_port);

@@ -142,4 +142,22 @@ inline int NumberAfter(const std::string& line, const std::string& prefix) {
   return line.rfind(prefix, 0) == 0 ? std::atoi(line.c_str() + prefix.size()) : -1;
 }
 
+// The ports a ladlewise-sim process started with "--game-port 0 --web-port
+// 0" took, from its first two lines ("game port N", "web port N"); -1 for a
+// line that did not come within 10 s or says something else.
+struct SimPorts {
+  int game = -1;
+  int web = -1;
+};
+inline SimPorts ReadSimPorts(Child& sim) {
+  SimPorts ports;
+  if (const auto line = sim.ReadLine(std::chrono::seconds(10))) {
+    ports.game = NumberAfter(*line, "game port ");
+  }
+  if (const auto line = sim.ReadLine(std::chrono::seconds(10))) {
+    ports.web = NumberAfter(*line, "web port ");
+  }
+  return ports;
+}
+
 }  // namespace test_support
