@@ -95,10 +95,9 @@ void StatsPage::OnLine(const std::string& line) {
   const LogLine read = ReadLogLine(line);
   if (read.kind == LineKind::kVisit) ++run_visits_;
   if (read.kind == LineKind::kMeal) ++run_meals_;
-  if (!shown() || days_.empty()) {
-    ShowTotals();
-    return;
-  }
+  // Hidden, the page only counts: opening it shows the totals anew, and a
+  // label rewritten for every line of a night would cost a repaint each.
+  if (!shown() || days_.empty()) return;
   // A new day began while the page was shown: read the days anew.
   if (shell::LogFile::FileName(platform::EpochSecondsNow()) != today_file_) {
     Open();
