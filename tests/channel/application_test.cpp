@@ -117,7 +117,7 @@ TEST_F(ApplicationTest, ClosingTheMainWindowDuringAFriendScanEndsTheProgramAtOnc
   // Ten friends whose visits find no server; the close box is clicked
   // during the first. The scan must not sit out a 4 s pause per friend
   // left for a window that is gone: the program ends at once.
-  platform::SetTimeScale(5);
+  const test_support::ScopedTimeScale slower(5);
   settings_.server_port = 1;
   app::Application application(settings_, CountingHooks(), http_);
   application.Start();
