@@ -215,9 +215,12 @@ bool KnowWhatTheBodyNames(const sim::RequestInfo& info, const Body& body, uint8_
   if (has_garbage) context.garbage.push_back(garbage);
   if (top_up && top_up_dish) {
     // A world at level 1 whose slot holds what the count leaves to the
-    // limit.
+    // limit. A count so far below 0 that no slot could hold the rest is one
+    // no world shows.
+    int64_t in_slot = 0;
+    if (__builtin_sub_overflow(sim::PortionLimit(1), *top_up, &in_slot)) return false;
     context.level = 1;
-    context.slot_portions[*top_up_dish] = sim::PortionLimit(1) - *top_up;
+    context.slot_portions[*top_up_dish] = in_slot;
   }
   return true;
 }
