@@ -7,9 +7,12 @@
 
 #include "platform/qt/chart_widget.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <string_view>
 
 namespace platform::qt {
 
@@ -200,11 +204,24 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
+// The picture in `bytes`, null when they hold none. Qt reads PNG (the
+// banner's and the captcha's format) itself; asked to guess, it would load
+// every image plug-in it has, and the libraries behind them, to ask each
+// one first.
+QPixmap ReadPicture(const std::string& bytes) {
+  static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.empty()) return {};
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (!bytes.starts_with(kPngSignature)) return QPixmap::fromImage(QImage::fromData(data));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 void ShowImage(QLabel* widget, const platform::PictureBox& box) {
-  const std::string& bytes = box.image();
-  QPixmap picture;
-  if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                             static_cast<uint>(bytes.size()))) {
+  const QPixmap picture = ReadPicture(box.image());
+  if (!picture.isNull()) {
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {
