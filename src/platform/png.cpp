@@ -23,6 +23,10 @@ std::string EncodePng(int width, int height, PngColour colour, std::string_view 
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = colour == PngColour::kRgb ? PNG_FORMAT_RGB : PNG_FORMAT_GRAY;
+  // Speed over size: the banner is drawn before the first window shows, and
+  // libpng's trial of every row filter at full compression took a
+  // millisecond and more for a band that compresses to under 2 KB anyway.
+  image.flags |= PNG_IMAGE_FLAG_FAST;
   const auto stride = static_cast<png_int_32>(row_bytes);
 
   // One pass into a buffer of the largest size the picture can take
