@@ -2,13 +2,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
+#include <QResource>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <string_view>
 
 #include "platform/heap.h"
+#include "platform/qt/control_widgets.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
@@ -25,15 +26,13 @@ constexpr int kThemeIconDelayMs = 500;
 // plugin) made it.
 QIcon* current_icon = nullptr;
 
-// The built-in icon: the PNG files rendered from the SVG at build time, read
-// by Qt's own PNG reader (asked to guess, it would load every image plug-in
-// first).
+// The built-in icon: the PNG files rendered from the SVG at build time.
 QIcon BuiltInIcon() {
   QIcon icon;
   for (int size : {LADLEWISE_ICON_SIZES}) {
-    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "PNG");
-    reader.setAutoDetectImageFormat(false);
-    icon.addPixmap(QPixmap::fromImage(reader.read()));
+    const QResource file(QStringLiteral(":/icons/%1.png").arg(size));
+    const QByteArray bytes = file.uncompressedData();
+    icon.addPixmap(ReadPicture(std::string_view(bytes.constData(), bytes.size())));
   }
   return icon;
 }

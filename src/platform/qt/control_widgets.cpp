@@ -22,7 +22,10 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <optional>
 #include <string_view>
+
+#include "platform/png.h"
 
 namespace platform::qt {
 
@@ -204,13 +207,23 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
-// The picture in `bytes`, null when they hold none. Qt reads PNG (the
-// banner's and the captcha's format) itself; asked to guess, it would load
+}  // namespace
+
+// A plain PNG (the banner, the icon, a captcha without colour management)
+// is read by libpng alone. Qt, asked to guess a format, would first load
 // every image plug-in it has, and the libraries behind them, to ask each
-// one first.
-QPixmap ReadPicture(const std::string& bytes) {
+// one; even told the format, its reader looks its plug-ins up at first use.
+// It reads what libpng leaves, as it always did.
+QPixmap ReadPicture(std::string_view bytes) {
   static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
   if (bytes.empty()) return {};
+  if (const std::optional<platform::RgbaPicture> plain = platform::DecodePlainPng(bytes)) {
+    // The copy owns its samples; the decoded ones go with `plain`.
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(plain->rgba.data()),
+                                     plain->width, plain->height, plain->width * 4,
+                                     QImage::Format_RGBA8888)
+                                  .copy());
+  }
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (!bytes.starts_with(kPngSignature)) return QPixmap::fromImage(QImage::fromData(data));
   QBuffer buffer(&data);
@@ -218,6 +231,8 @@ QPixmap ReadPicture(const std::string& bytes) {
   reader.setAutoDetectImageFormat(false);
   return QPixmap::fromImage(reader.read());
 }
+
+namespace {
 
 void ShowImage(QLabel* widget, const platform::PictureBox& box) {
   const QPixmap picture = ReadPicture(box.image());
