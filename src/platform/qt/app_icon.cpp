@@ -2,14 +2,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QResource>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <string_view>
 
 #include "platform/heap.h"
-#include "platform/qt/control_widgets.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
@@ -26,13 +26,18 @@ constexpr int kThemeIconDelayMs = 500;
 // plugin) made it.
 QIcon* current_icon = nullptr;
 
-// The built-in icon: the PNG files rendered from the SVG at build time.
+// The built-in icon: the pixels rendered from the SVG at build time, in
+// Qt's own pixmap format, read where the resources keep them.
 QIcon BuiltInIcon() {
   QIcon icon;
   for (int size : {LADLEWISE_ICON_SIZES}) {
-    const QResource file(QStringLiteral(":/icons/%1.png").arg(size));
-    const QByteArray bytes = file.uncompressedData();
-    icon.addPixmap(ReadPicture(std::string_view(bytes.constData(), bytes.size())));
+    const QResource file(QStringLiteral(":/icons/%1.argb").arg(size));
+    if (file.compressionAlgorithm() != QResource::NoCompression ||
+        file.size() != static_cast<qint64>(size) * size * 4) {
+      continue;
+    }
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(file.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied)));
   }
   return icon;
 }
