@@ -64,4 +64,32 @@ TEST(BandedStyleGui, AScrollBarIsTheSamePixelsWithoutThePool) {
   EXPECT_GT(ThreadCount(), threads_before);
 }
 
+// A horizontal scroll bar is painted whole once and copied while it stays as
+// it was: the copy is its pixels, and a change is painted anew.
+TEST(BandedStyleGui, AHorizontalScrollBarRepaintedUnchangedIsTheSamePixels) {
+  auto* banded = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(banded, nullptr);
+  std::unique_ptr<QStyle> whole(QStyleFactory::create(banded->baseStyle()->name()));
+  QWidget parent;
+  parent.resize(320, 40);
+  auto* bar = new QScrollBar(Qt::Horizontal, &parent);
+  bar->setGeometry(5, 9, 280, 14);
+  bar->setRange(0, 20);
+  bar->setPageStep(9);
+  auto painted_whole = [&] {
+    bar->setStyle(whole.get());
+    const QImage image = parent.grab().toImage();
+    bar->setStyle(nullptr);
+    return image;
+  };
+  for (const int value : {0, 0, 7, 7, 20, 0}) {
+    SCOPED_TRACE(value);
+    bar->setValue(value);
+    const QImage shown = parent.grab().toImage();
+    EXPECT_TRUE(shown == painted_whole());
+  }
+  bar->setEnabled(false);
+  EXPECT_TRUE(parent.grab().toImage() == painted_whole()) << "disabled";
+}
+
 }  // namespace

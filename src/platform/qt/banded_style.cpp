@@ -7,7 +7,12 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+#include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::qt {
 namespace {
@@ -54,29 +59,110 @@ void PaintInBands(QPainter* painter, QImage& target, const QRect& area, const Dr
   }
 }
 
+// The last few horizontal scroll bars painted: what they were painted from
+// and over, and their pixels. A horizontal bar is painted whole (see
+// Banded), but it is mostly repainted unchanged, as the log's is under every
+// new line: painted from the same option over the same pixels, it is the
+// same pixels, which the painter copies on the GUI thread.
+class KeptBars {
+ public:
+  struct Bar {
+    std::string key;
+    QImage under;
+    QImage pixels;
+  };
+  const Bar* Find(const std::string& key) const {
+    for (const Bar& bar : bars_) {
+      if (bar.key == key) return &bar;
+    }
+    return nullptr;
+  }
+  void Keep(Bar bar) {
+    for (auto it = bars_.begin(); it != bars_.end(); ++it) {
+      if (it->key == bar.key) {
+        bars_.erase(it);
+        break;
+      }
+    }
+    if (bars_.size() == kKept) bars_.erase(bars_.begin());
+    bars_.push_back(std::move(bar));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::vector<Bar> bars_;
+};
+
+// What a scroll bar's pixels follow from: the option, the widget (the style
+// reads its scroll area's palette) and the image format.
+std::string BarKey(const QStyleOptionSlider& bar, const QWidget* widget, QImage::Format format) {
+  const QWidget* area =
+      widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+  char key[320];
+  std::snprintf(key, sizeof key, "%p %lld %lld %d %dx%d %d %d %d %d %d %d %d %d %d %d %d %d",
+                static_cast<const void*>(widget), static_cast<long long>(bar.palette.cacheKey()),
+                area ? static_cast<long long>(area->palette().cacheKey()) : 0LL,
+                static_cast<int>(format), bar.rect.width(), bar.rect.height(),
+                static_cast<int>(bar.orientation), bar.minimum, bar.maximum, bar.sliderPosition,
+                bar.sliderValue, bar.singleStep, bar.pageStep, bar.upsideDown ? 1 : 0,
+                static_cast<int>(bar.state), static_cast<int>(bar.subControls),
+                static_cast<int>(bar.activeSubControls), static_cast<int>(bar.direction));
+  return key;
+}
+
 class BandedStyle : public QProxyStyle {
  public:
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
-    QImage* target = Banded(control, option) ? BandableTarget(painter) : nullptr;
-    if (target == nullptr) {
-      QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* bar =
+        control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+    QImage* target = bar != nullptr ? BandableTarget(painter) : nullptr;
+    if (target != nullptr && Banded(*bar)) {
+      PaintInBands(painter, *target, option->rect, [&](QPainter* band_painter) {
+        QProxyStyle::drawComplexControl(control, option, band_painter, widget);
+      });
       return;
     }
-    PaintInBands(painter, *target, option->rect, [&](QPainter* band_painter) {
-      QProxyStyle::drawComplexControl(control, option, band_painter, widget);
-    });
+    if (target != nullptr && option->rect.width() > kBandLines &&
+        PaintKept(*bar, painter, *target, widget)) {
+      return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
 
  private:
   // A vertical scroll bar longer than a band. Cut across its length it is
   // the same pixels as painted whole; a horizontal one cut across is not
-  // (Fusion's outlines come out a shade different at some corners), so it
-  // is painted whole.
-  static bool Banded(ComplexControl control, const QStyleOptionComplex* option) {
-    if (control != CC_ScrollBar || option->rect.height() <= kBandLines) return false;
-    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    return bar != nullptr && bar->orientation == Qt::Vertical;
+  // (Fusion's outlines come out a shade different at some corners).
+  static bool Banded(const QStyleOptionSlider& bar) {
+    return bar.orientation == Qt::Vertical && bar.rect.height() > kBandLines;
+  }
+
+  // Paints `bar` as it was painted last from the same option over the same
+  // pixels, or paints it and keeps it. False when the repaint does not
+  // cover the whole bar (what lies outside the region being repainted is
+  // not what it is painted over): then it is painted as it is.
+  bool PaintKept(const QStyleOptionSlider& bar, QPainter* painter, QImage& target,
+                 const QWidget* widget) const {
+    const QTransform to_device = painter->deviceTransform();
+    const QRect device_rect = bar.rect.translated(qRound(to_device.dx()), qRound(to_device.dy()));
+    const QRegion repainted = painter->paintEngine()->systemClip();
+    if (painter->hasClipping() || !target.rect().contains(device_rect) ||
+        (!repainted.isEmpty() && !(QRegion(device_rect) - repainted).isEmpty())) {
+      return false;
+    }
+    KeptBars::Bar now{BarKey(bar, widget, target.format()), target.copy(device_rect), QImage()};
+    if (const KeptBars::Bar* kept = kept_.Find(now.key); kept && kept->under == now.under) {
+      painter->save();
+      painter->setCompositionMode(QPainter::CompositionMode_Source);
+      painter->drawImage(bar.rect.topLeft(), kept->pixels);
+      painter->restore();
+      return true;
+    }
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, painter, widget);
+    now.pixels = target.copy(device_rect);
+    kept_.Keep(std::move(now));
+    return true;
   }
 
   // The image `painter` paints in, when it paints there untransformed but
@@ -97,6 +183,7 @@ class BandedStyle : public QProxyStyle {
     }
     return image;
   }
+  mutable KeptBars kept_;
 };
 
 }  // namespace
