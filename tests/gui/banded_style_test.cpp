@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style paints a vertical scroll bar in bands on the GUI
-// thread: the same pixels as the desktop's style paints it whole, without
-// Qt's painter handing its fills and strokes to a thread of its pool.
+// thread, and copies a horizontal one repainted unchanged: the same pixels as
+// the desktop's style paints them whole, without Qt's painter handing the
+// vertical bar's fills and strokes to a thread of its pool.
 #include <gtest/gtest.h>
 
 #include <QApplication>
