@@ -37,8 +37,9 @@ struct ChartWindow : platform::Window {
 struct BareHost : platform::qt::WidgetHost {
   bool live() const override { return true; }
   void Observe(platform::Control& control, platform::qt::ChangeMirror mirror) override {
-    control.observer = [mirror](platform::Control&, platform::Change change, int row,
-                                int column) { mirror(change, row, column); };
+    control.observer = [mirror](platform::Control&, platform::Change change, int row, int column) {
+      mirror(change, row, column);
+    };
   }
   void AddDetachHook(std::function<void()>) override {}
 };

@@ -156,8 +156,8 @@ TEST(PngTest, PlainReaderRefusesWhatItWouldHaveToConvert) {
       {"a linear gamma", FullWriterPng(1.0, 8)},
       {"16 bits a sample", FullWriterPng(0, 16)},
       {"no PNG", "GIF89a"},
-      {"a cut PNG", platform::EncodePng(4, 4, platform::PngColour::kGrey, std::string(16, 'a'))
-                        .substr(0, 40)},
+      {"a cut PNG",
+       platform::EncodePng(4, 4, platform::PngColour::kGrey, std::string(16, 'a')).substr(0, 40)},
   };
   for (const Case& c : cases) {
     ASSERT_GT(c.bytes.size(), 0u) << c.what;

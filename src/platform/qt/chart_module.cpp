@@ -10,9 +10,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QValueAxis>
-#include <QGraphicsLayout>
 #include <algorithm>
 
 namespace platform::qt {

@@ -65,8 +65,8 @@ class ChartSlot : public QWidget {
       renderer_->fill(view_, chart_);
       shown_ = view_;
     } else {
-      auto* line = new QLabel(QStringLiteral("图表无法显示：") + QString::fromStdString(module.problem),
-                              this);
+      auto* line = new QLabel(
+          QStringLiteral("图表无法显示：") + QString::fromStdString(module.problem), this);
       line->setWordWrap(true);
       line->setAlignment(Qt::AlignCenter);
       shown_ = line;
