@@ -2,6 +2,9 @@
 #include "friends/friend_lists.h"
 
 #include <any>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pump.h"
@@ -47,19 +50,31 @@ protocol::Body FriendLists::RequestBody() {
       .Finish();
 }
 
-void FriendLists::Show(Site site, const FriendList& list, uint64_t pengyou_request) {
+void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
   shell_.log.InsertStamped(
       std::string(site == Site::k校友 ? "共刷新出校友好友" : "共刷新出空间好友") + list.total +
       "人   ");
 
   platform::ListView& view = shell_.window.超级列表框3;
-  int pengyou_rows = 0;
-  while (pengyou_rows < view.RowCount() && view.Cell(pengyou_rows, 7) == SiteName(Site::k校友)) {
-    ++pengyou_rows;
+  // Only this class fills the list, 校友 rows first: where they end is
+  // found by halving, not by reading thousands of rows.
+  const std::string_view pengyou = SiteName(Site::k校友);
+  int pengyou_end = 0;
+  for (int past = view.RowCount(); pengyou_end < past;) {
+    const int middle = pengyou_end + (past - pengyou_end) / 2;
+    if (view.Cell(middle, 7) == pengyou) {
+      pengyou_end = middle + 1;
+    } else {
+      past = middle;
+    }
   }
+  const int pengyou_rows = pengyou_end;
   std::vector<std::vector<std::string>> rows;
   rows.reserve(list.rows.size());
-  for (const FriendColumns& columns : list.rows) rows.emplace_back(columns.begin(), columns.end());
+  for (FriendColumns& columns : list.rows) {
+    rows.emplace_back(std::make_move_iterator(columns.begin()),
+                      std::make_move_iterator(columns.end()));
+  }
   if (site == Site::k校友) {
     const bool keep_qzone = qzone_shown_at_ > pengyou_request;
     view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
