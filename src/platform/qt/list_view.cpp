@@ -8,11 +8,16 @@
 #include "platform/qt/list_view.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 
 namespace platform::qt {
 
@@ -86,11 +91,108 @@ class ListModel : public QAbstractTableModel {
   bool detached_ = false;
 };
 
+// Paints a cell as Fusion's item view item does, pixel for pixel, with one
+// text layout where the style makes five: three measure the text for a
+// layout the cell's rectangle already gives (a cell has no icon and no check
+// box), one elides and one draws. After a refresh of thousands of rows a
+// page of cells is painted anew, and shaping the texts was most of that.
+// Any other style (or a style sheet) paints the cell itself, as it may
+// draw an item its own way.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (style != QApplication::style() || style->name() != QLatin1String("fusion") ||
+        (opt.features & ~QStyleOptionViewItem::ViewItemFeatures(
+                            QStyleOptionViewItem::HasDisplay)) ||
+        (opt.state & QStyle::State_Editing) || opt.decorationPosition != QStyleOptionViewItem::Left) {
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+      return;
+    }
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect text_rect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption text_option;
+    text_option.setWrapMode(QTextOption::ManualWrap);
+    text_option.setTextDirection(opt.direction);
+    text_option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    QTextLayout layout(opt.text, opt.font);
+    layout.setTextOption(text_option);
+    if (!opt.text.isEmpty() && !LayOut(layout, text_rect.width())) {
+      // Several lines: the style's own way.
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+      return;
+    }
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (!opt.text.isEmpty()) {
+      QPalette::ColorGroup group =
+          opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+      if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) {
+        group = QPalette::Inactive;
+      }
+      painter->setPen(opt.palette.color(
+          group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+      // The text's box is centred as a whole number of pixels high, from
+      // the text as it stands, elided or not.
+      const QSize box = layout.boundingRect().size().toSize();
+      const QRect aligned =
+          QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, box, text_rect);
+      const QPointF at(text_rect.x(), aligned.top());
+      if (layout.lineAt(0).naturalTextWidth() > text_rect.width()) {
+        QTextLayout elided(opt.fontMetrics.elidedText(opt.text, opt.textElideMode,
+                                                      text_rect.width()),
+                           opt.font);
+        elided.setTextOption(text_option);
+        LayOut(elided, text_rect.width());
+        elided.draw(painter, at);
+      } else {
+        layout.draw(painter, at);
+      }
+    }
+    if (opt.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(opt);
+      focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      const QPalette::ColorGroup group =
+          opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+      focus.backgroundColor = opt.palette.color(
+          group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+  }
+
+ private:
+  // One line of the given width at the origin; false when the text makes
+  // more than one.
+  static bool LayOut(QTextLayout& layout, int width) {
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, 0));
+    }
+    const bool one = !layout.createLine().isValid();
+    layout.endLayout();
+    return one;
+  }
+};
+
 class ListTable : public QTableView {
  public:
   ListTable(WidgetHost& view, platform::ListView& list, QWidget* parent)
       : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
