@@ -18,11 +18,14 @@ constexpr int kCompact = JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE
 Document::Document(std::string_view text) {
   json_tokener* tokener = json_tokener_new();
   if (tokener == nullptr) return;
-  // The terminating NUL goes in too: without it a text that is a bare
+  // The text is read where it stands (a friend list reply is hundreds of
+  // kilobytes), then a terminating NUL: without it a text that is a bare
   // number ("0") leaves the tokener waiting for more digits.
-  const std::string terminated(text);
   json_object* parsed =
-      json_tokener_parse_ex(tokener, terminated.c_str(), static_cast<int>(terminated.size() + 1));
+      json_tokener_parse_ex(tokener, text.empty() ? "" : text.data(), static_cast<int>(text.size()));
+  if (parsed == nullptr && json_tokener_get_error(tokener) == json_tokener_continue) {
+    parsed = json_tokener_parse_ex(tokener, "", 1);
+  }
   // An incomplete text ("[1,2") leaves the tokener waiting for more: that
   // is no JSON either.
   if (json_tokener_get_error(tokener) == json_tokener_success) {
