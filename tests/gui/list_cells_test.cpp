@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A list's cells as the rendered widget paints them: pixel for pixel what
-// Qt's own item painting shows for the same rows, texts that fit and texts
-// elided, an empty cell, the chosen row, with and without the focus.
+// A list's cells and scroll bars as the rendered widget paints them: pixel
+// for pixel what Qt's own item painting and plain scroll bars show for the
+// same rows, texts that fit and texts elided, an empty cell, the chosen row,
+// with and without the focus, the bars after each change of the rows and of
+// the scrolled position.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/controls.h"
 #include "support/rendered_window.h"
@@ -76,6 +83,60 @@ TEST_F(ListCellsGui, CellsLookAsQtPaintsThem) {
   ExpectTheLookOfQtsOwnCells("a row chosen, the focus on the list");
   window_.list.SetCurrentRow(1);
   ExpectTheLookOfQtsOwnCells("another row chosen, the focus on the list");
+}
+
+// Two lists driven alike, one with Qt's plain scroll bars.
+struct WideList : platform::Window {
+  WideList() : platform::Window("WideList", "列表", 300, 200) {
+    Add(list, {4, 4, 280, 180});
+    list.columns = {{"名称", 200}, {"金币", 160}};
+  }
+  platform::ListView list{"list"};
+};
+
+TEST(ListScrollBarsGui, BarsLookAsPlainBarsAfterEachChange) {
+  WideList own_window, plain_window;
+  test_support::RenderedWindowFixture own_screen{own_window}, plain_screen{plain_window};
+  ASSERT_TRUE(own_screen.Show());
+  ASSERT_TRUE(plain_screen.Show());
+  auto* own = own_screen.widget<QTableView>("list");
+  auto* plain = plain_screen.widget<QTableView>("list");
+  plain->setVerticalScrollBar(new QScrollBar(Qt::Vertical, plain));
+  plain->setHorizontalScrollBar(new QScrollBar(Qt::Horizontal, plain));
+
+  const auto add_rows = [&](int count) {
+    for (WideList* w : {&own_window, &plain_window}) {
+      for (int i = 0; i < count; ++i) w->list.AddRow("第" + std::to_string(w->list.RowCount()) + "行");
+    }
+  };
+  const auto scroll = [&](int vertical, int horizontal) {
+    for (QTableView* view : {own, plain}) {
+      view->verticalScrollBar()->setValue(vertical);
+      view->horizontalScrollBar()->setValue(horizontal);
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a few rows", [&] { add_rows(3); }},
+      {"unchanged, painted again", [] {}},
+      {"more rows than fit", [&] { add_rows(40); }},
+      {"one row more", [&] { add_rows(1); }},
+      {"scrolled down and right", [&] { scroll(10, 30); }},
+      {"scrolled to the end", [&] { scroll(1000, 1000); }},
+      {"back to the top", [&] { scroll(0, 0); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    test_support::ProcessEvents();
+    const QImage painted = own->grab().toImage();
+    const QImage reference = plain->grab().toImage();
+    ASSERT_EQ(painted.size(), reference.size());
+    EXPECT_TRUE(painted == reference);
+  }
 }
 
 }  // namespace

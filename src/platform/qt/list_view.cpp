@@ -13,8 +13,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
@@ -91,6 +93,13 @@ class ListModel : public QAbstractTableModel {
   bool detached_ = false;
 };
 
+// The one style whose drawing CellDelegate and ListScrollBar repeat: Qt's
+// own, not overridden by a style sheet.
+bool RepeatableStyle(const QWidget& widget) {
+  const QStyle* style = widget.style();
+  return style == QApplication::style() && style->name() == QLatin1String("fusion");
+}
+
 // Paints a cell as Fusion's item view item does, pixel for pixel, with one
 // text layout where the style makes five: three measure the text for a
 // layout the cell's rectangle already gives (a cell has no icon and no check
@@ -108,7 +117,7 @@ class CellDelegate : public QStyledItemDelegate {
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (style != QApplication::style() || style->name() != QLatin1String("fusion") ||
+    if (widget == nullptr || !RepeatableStyle(*widget) ||
         (opt.features & ~QStyleOptionViewItem::ViewItemFeatures(
                             QStyleOptionViewItem::HasDisplay)) ||
         (opt.state & QStyle::State_Editing) || opt.decorationPosition != QStyleOptionViewItem::Left) {
@@ -187,12 +196,64 @@ class CellDelegate : public QStyledItemDelegate {
   }
 };
 
+// A scroll bar that draws its last picture again while nothing it shows has
+// changed. A list's bars are repainted with every change of its rows and
+// every paint of what lies around them (a line in the log repaints both of
+// its bars), and Fusion hands the fills of a bar's gradients to a thread
+// pool: the vertical bar was most of a repaint of an unchanged list. Only a
+// bar at rest (no pointer over it, no button held) is kept, as then its
+// drawing depends on nothing but its option.
+class ListScrollBar : public QScrollBar {
+ public:
+  ListScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!RepeatableStyle(*this) || underMouse() || isSliderDown() ||
+        QApplication::mouseButtons() != Qt::NoButton) {
+      picture_ = QPixmap();
+      QScrollBar::paintEvent(event);
+      return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio || !SameLook(option, drawn_)) {
+      picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+      picture_.setDevicePixelRatio(ratio);
+      picture_.fill(Qt::transparent);
+      QPainter painter(&picture_);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+      drawn_ = option;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+  }
+
+ private:
+  static bool SameLook(const QStyleOptionSlider& a, const QStyleOptionSlider& b) {
+    return a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
+           a.palette == b.palette && a.orientation == b.orientation &&
+           a.minimum == b.minimum && a.maximum == b.maximum &&
+           a.sliderPosition == b.sliderPosition && a.sliderValue == b.sliderValue &&
+           a.singleStep == b.singleStep && a.pageStep == b.pageStep &&
+           a.upsideDown == b.upsideDown && a.subControls == b.subControls &&
+           a.activeSubControls == b.activeSubControls;
+  }
+
+  QPixmap picture_;
+  QStyleOptionSlider drawn_;
+};
+
 class ListTable : public QTableView {
  public:
   ListTable(WidgetHost& view, platform::ListView& list, QWidget* parent)
       : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
+    setVerticalScrollBar(new ListScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ListScrollBar(Qt::Horizontal, this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
