@@ -2,7 +2,6 @@
 #include "friends/friend_lists.h"
 
 #include <any>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,17 +68,11 @@ void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
     }
   }
   const int pengyou_rows = pengyou_end;
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(list.rows.size());
-  for (FriendColumns& columns : list.rows) {
-    rows.emplace_back(std::make_move_iterator(columns.begin()),
-                      std::make_move_iterator(columns.end()));
-  }
   if (site == Site::k校友) {
     const bool keep_qzone = qzone_shown_at_ > pengyou_request;
-    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
+    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(list.rows));
   } else {
-    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
+    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(list.rows));
     qzone_shown_at_ = ++moments_;
   }
 }
