@@ -40,7 +40,7 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
         json::Members(json::Element(d, i), kMemberKeys);
     std::string uin = json::Text(uin_value);
     if (uin == own) continue;
-    FriendColumns& row = out.rows.emplace_back(kFriendColumns);
+    FriendColumns& row = out.rows.emplace_back();
     if (json::IsString(name)) row[0] = json::Text(name);
     row[1] = game::CuisineName(json::WholeNumber(s), "");
     row[2] = json::Text(exp);

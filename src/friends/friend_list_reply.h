@@ -4,7 +4,7 @@
 // entry left out. Pure: no session, no window, no channel.
 #pragma once
 
-#include <cstddef>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +20,8 @@ inline constexpr const char* kCanEat = "可以蹭饭了";
 inline constexpr const char* kCanPoach = "可以挖墙角";
 
 // The eight columns of 超级列表框3: name, cuisine, experience, coins, QQ
-// number, a hidden column that stays empty, the mark, the site. A row is
-// the list's own row type, so that thousands of them move into the list as
-// they are.
-inline constexpr std::size_t kFriendColumns = 8;
-using FriendColumns = std::vector<std::string>;  // kFriendColumns texts
+// number, a hidden column that stays empty, the mark, the site.
+using FriendColumns = std::array<std::string, 8>;
 
 struct FriendList {
   std::string total;  // "totalnum" as text; "0" when missing

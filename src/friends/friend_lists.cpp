@@ -2,6 +2,7 @@
 #include "friends/friend_lists.h"
 
 #include <any>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -68,11 +69,17 @@ void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
     }
   }
   const int pengyou_rows = pengyou_end;
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(list.rows.size());
+  for (FriendColumns& columns : list.rows) {
+    rows.emplace_back(std::make_move_iterator(columns.begin()),
+                      std::make_move_iterator(columns.end()));
+  }
   if (site == Site::k校友) {
     const bool keep_qzone = qzone_shown_at_ > pengyou_request;
-    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(list.rows));
+    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
   } else {
-    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(list.rows));
+    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
     qzone_shown_at_ = ++moments_;
   }
 }
