@@ -83,6 +83,11 @@ TEST_F(ListCellsGui, CellsLookAsQtPaintsThem) {
   ExpectTheLookOfQtsOwnCells("a row chosen, the focus on the list");
   window_.list.SetCurrentRow(1);
   ExpectTheLookOfQtsOwnCells("another row chosen, the focus on the list");
+  // Texts painted before, in other cells, and new ones.
+  window_.list.SetCell(0, 0, "可以蹭饭了");
+  window_.list.SetCell(1, 2, "小明");
+  window_.list.SetCell(2, 4, "一个新的名字");
+  ExpectTheLookOfQtsOwnCells("texts changed");
 }
 
 // Two lists driven alike, one with Qt's plain scroll bars.

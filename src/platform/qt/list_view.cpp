@@ -9,6 +9,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCache>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
+#include <memory>
 
 namespace platform::qt {
 
@@ -101,10 +104,11 @@ bool RepeatableStyle(const QWidget& widget) {
 }
 
 // Paints a cell as Fusion's item view item does, pixel for pixel, with one
-// text layout where the style makes five: three measure the text for a
-// layout the cell's rectangle already gives (a cell has no icon and no check
-// box), one elides and one draws. After a refresh of thousands of rows a
-// page of cells is painted anew, and shaping the texts was most of that.
+// text layout where the style makes five (three measure the text for a
+// layout the cell's rectangle already gives, as a cell has no icon and no
+// check box; one elides and one draws), and that one kept for the next paint
+// of the same text. After a refresh of thousands of rows a page of cells is
+// painted anew, and shaping the texts was most of that.
 // Any other style (or a style sheet) paints the cell itself, as it may
 // draw an item its own way.
 class CellDelegate : public QStyledItemDelegate {
@@ -126,13 +130,8 @@ class CellDelegate : public QStyledItemDelegate {
     }
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect text_rect = opt.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption text_option;
-    text_option.setWrapMode(QTextOption::ManualWrap);
-    text_option.setTextDirection(opt.direction);
-    text_option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    QTextLayout layout(opt.text, opt.font);
-    layout.setTextOption(text_option);
-    if (!opt.text.isEmpty() && !LayOut(layout, text_rect.width())) {
+    const CellText* text = opt.text.isEmpty() ? nullptr : TextFor(opt, text_rect.width());
+    if (!opt.text.isEmpty() && text == nullptr) {
       // Several lines: the style's own way.
       style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
       return;
@@ -141,7 +140,7 @@ class CellDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-    if (!opt.text.isEmpty()) {
+    if (text != nullptr) {
       QPalette::ColorGroup group =
           opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
       if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) {
@@ -149,22 +148,9 @@ class CellDelegate : public QStyledItemDelegate {
       }
       painter->setPen(opt.palette.color(
           group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-      // The text's box is centred as a whole number of pixels high, from
-      // the text as it stands, elided or not.
-      const QSize box = layout.boundingRect().size().toSize();
-      const QRect aligned =
-          QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, box, text_rect);
-      const QPointF at(text_rect.x(), aligned.top());
-      if (layout.lineAt(0).naturalTextWidth() > text_rect.width()) {
-        QTextLayout elided(opt.fontMetrics.elidedText(opt.text, opt.textElideMode,
-                                                      text_rect.width()),
-                           opt.font);
-        elided.setTextOption(text_option);
-        LayOut(elided, text_rect.width());
-        elided.draw(painter, at);
-      } else {
-        layout.draw(painter, at);
-      }
+      const QRect aligned = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                text->box, text_rect);
+      text->layout.draw(painter, QPointF(text_rect.x(), aligned.top()));
     }
     if (opt.state & QStyle::State_HasFocus) {
       QStyleOptionFocusRect focus;
@@ -181,6 +167,59 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  // A cell's text laid out in one line, elided where it does not fit, and
+  // the box of the text as it stands, which centres it (a whole number of
+  // pixels high).
+  struct CellText {
+    QTextLayout layout;
+    QSize box;
+  };
+  struct CellTextKey {
+    QString text;
+    int width;
+    int options;  // alignment, direction, elide mode
+    friend bool operator==(const CellTextKey& a, const CellTextKey& b) {
+      return a.width == b.width && a.options == b.options && a.text == b.text;
+    }
+    friend size_t qHash(const CellTextKey& key, size_t seed = 0) {
+      return qHashMulti(seed, key.text, key.width, key.options);
+    }
+  };
+  // Enough for the pages of several lists: a refresh of the same friends,
+  // a page scrolled back and the columns of a few texts (marks, sites,
+  // cuisines) lay nothing out again, as shaping is most of a cell's cost.
+  static constexpr int kKeptTexts = 512;
+
+  // The laid-out text of the cell, nullptr when it makes several lines.
+  const CellText* TextFor(const QStyleOptionViewItem& opt, int width) const {
+    if (opt.font != texts_font_) {
+      texts_.clear();
+      texts_font_ = opt.font;
+    }
+    const CellTextKey key{opt.text, width,
+                          static_cast<int>(opt.displayAlignment) |
+                              static_cast<int>(opt.direction) << 16 |
+                              static_cast<int>(opt.textElideMode) << 20};
+    if (const CellText* kept = texts_.object(key)) return kept;
+    auto text = std::make_unique<CellText>();
+    QTextOption text_option;
+    text_option.setWrapMode(QTextOption::ManualWrap);
+    text_option.setTextDirection(opt.direction);
+    text_option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    text->layout.setText(opt.text);
+    text->layout.setFont(opt.font);
+    text->layout.setTextOption(text_option);
+    if (!LayOut(text->layout, width)) return nullptr;
+    text->box = text->layout.boundingRect().size().toSize();
+    if (text->layout.lineAt(0).naturalTextWidth() > width) {
+      text->layout.setText(opt.fontMetrics.elidedText(opt.text, opt.textElideMode, width));
+      LayOut(text->layout, width);
+    }
+    const CellText* laid_out = text.get();
+    texts_.insert(key, text.release());
+    return laid_out;
+  }
+
   // One line of the given width at the origin; false when the text makes
   // more than one.
   static bool LayOut(QTextLayout& layout, int width) {
@@ -194,6 +233,9 @@ class CellDelegate : public QStyledItemDelegate {
     layout.endLayout();
     return one;
   }
+
+  mutable QCache<CellTextKey, CellText> texts_{kKeptTexts};
+  mutable QFont texts_font_;
 };
 
 // A scroll bar that draws its last picture again while nothing it shows has
