@@ -206,6 +206,9 @@ class CellDelegate : public QStyledItemDelegate {
     text_option.setWrapMode(QTextOption::ManualWrap);
     text_option.setTextDirection(opt.direction);
     text_option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    // Kept shaped: without it the layout throws its glyphs away once laid
+    // out and shapes the text again at every draw.
+    text->layout.setCacheEnabled(true);
     text->layout.setText(opt.text);
     text->layout.setFont(opt.font);
     text->layout.setTextOption(text_option);
