@@ -2,7 +2,7 @@
 #include "friends/friend_lists.h"
 
 #include <any>
-#include <iterator>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,17 +69,19 @@ void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
     }
   }
   const int pengyou_rows = pengyou_end;
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(list.rows.size());
-  for (FriendColumns& columns : list.rows) {
-    rows.emplace_back(std::make_move_iterator(columns.begin()),
-                      std::make_move_iterator(columns.end()));
-  }
+  // Each row's texts move into the storage of a row they replace: a refresh
+  // of thousands of friends to as many allocates nothing per row.
+  const auto fill = [&list](int i, std::vector<std::string>& cells) {
+    FriendColumns& columns = list.rows[static_cast<std::size_t>(i)];
+    cells.resize(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) cells[c] = std::move(columns[c]);
+  };
+  const int new_rows = static_cast<int>(list.rows.size());
   if (site == Site::k校友) {
     const bool keep_qzone = qzone_shown_at_ > pengyou_request;
-    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
+    view.RefillRows(0, keep_qzone ? pengyou_rows : view.RowCount(), new_rows, fill);
   } else {
-    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
+    view.RefillRows(pengyou_rows, view.RowCount() - pengyou_rows, new_rows, fill);
     qzone_shown_at_ = ++moments_;
   }
 }
