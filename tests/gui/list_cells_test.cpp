@@ -132,6 +132,9 @@ TEST(ListScrollBarsGui, BarsLookAsPlainBarsAfterEachChange) {
       {"scrolled down and right", [&] { scroll(10, 30); }},
       {"scrolled to the end", [&] { scroll(1000, 1000); }},
       {"back to the top", [&] { scroll(0, 0); }},
+      {"so many rows the slider is at its shortest", [&] { add_rows(3000); }},
+      {"one row more, the slider where it was", [&] { add_rows(1); }},
+      {"scrolled a row", [&] { scroll(1, 0); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
