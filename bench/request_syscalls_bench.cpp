@@ -10,6 +10,10 @@
 //
 // The few calls a request needs: socket, connect, a poll or two, write,
 // read, close, and the timers of its pauses.
+//
+// The count varies from run to run with how Qt's threads meet (futex), so
+// the benchmark runs the whole scan in three fresh processes, each with its
+// own practice world and window, and takes the median run.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/bindings.h"
@@ -96,9 +101,42 @@ std::set<std::string> Threads() {
   return tids;
 }
 
+constexpr int kRuns = 3;
+constexpr const char* kOneRun = "LADLEWISE_SYSCALLS_ONE_RUN";
+
+// Runs the scan in `kRuns` processes of this program and prints the median
+// run's figures.
+int MedianOfRuns() {
+  setenv(kOneRun, "1", 1);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<std::pair<double, std::string>> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    FILE* child = popen(("'" + self + "'").c_str(), "r");
+    if (child == nullptr) return 2;
+    std::string detail;
+    double per_request = -1;
+    char line[1024];
+    while (std::fgets(line, sizeof line, child) != nullptr) {
+      if (std::sscanf(line, "syscalls: %lf per request", &per_request) != 1) detail = line;
+    }
+    if (pclose(child) == -1 || per_request < 0) {
+      std::printf("run %d: %s", i + 1, detail.c_str());
+      return 2;
+    }
+    std::printf("run %d: %.1f per request\n", i + 1, per_request);
+    runs.emplace_back(per_request, detail);
+  }
+  std::sort(runs.begin(), runs.end());
+  const auto& [median, detail] = runs[kRuns / 2];
+  std::printf("median run: %s", detail.c_str());
+  std::printf("syscalls: %.1f per request [goal <= %.0f]\n", median, kGoal);
+  return median <= kGoal ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv(kOneRun) == nullptr) return MedianOfRuns();
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   platform::KeepFreedHeapForReuse();
   const std::set<std::string> before_world = Threads();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/pump.h"
 #include "raw_server.h"
@@ -91,6 +92,40 @@ TEST(TcpSocket, RetiredConnectionsGoWhileTheRetryingStartIsNestedInAHandler) {
   // being let go.
   EXPECT_LE(most_alive, 4) << "after " << kAttempts << " nested attempts";
   EXPECT_TRUE(retrying->Send("still connected"));
+}
+
+TEST(TcpSocket, AReplyOfManyReadsArrivesWholeBeforeThePeersClose) {
+  // Several of the socket's reads long, then the peer closes.
+  std::string reply(300000, '\0');
+  for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<char>('a' + i % 26);
+  web_test::RawServer server(web_test::RawServer::Mode::kAnswer, reply);
+  auto socket = platform::qt::CreateTcpSocket();
+  std::string received;
+  int data_events = 0;
+  int closes = 0;
+  std::size_t received_at_close = 0;
+  socket->on_connected = [&] { EXPECT_TRUE(socket->Send("GET / HTTP/1.1\r\n\r\n")); };
+  socket->on_data = [&] {
+    ++data_events;
+    received += socket->Fetch();
+  };
+  socket->on_closed = [&] {
+    ++closes;
+    received_at_close = received.size();
+  };
+  ASSERT_TRUE(socket->Connect("127.0.0.1", static_cast<uint16_t>(server.port())));
+  ASSERT_TRUE(platform::PumpUntil([&] { return closes > 0; }, 5000));
+  platform::PumpWait(50000);  // nothing more is reported
+  EXPECT_EQ(closes, 1);
+  EXPECT_GE(data_events, 1);
+  EXPECT_EQ(received_at_close, reply.size()) << "the close came before the data";
+  EXPECT_TRUE(received == reply);
+  // Closed by the peer, open here until the program closes it.
+  EXPECT_TRUE(socket->IsOpen());
+  EXPECT_FALSE(socket->Send("x"));
+  socket->Close();
+  EXPECT_FALSE(socket->IsOpen());
+  EXPECT_EQ(socket->Fetch(), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/controls.h"
 #include "platform/pump.h"
+#include "platform/qt/banded_style.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/tcp_socket.h"
 #include "platform/socket.h"
@@ -150,6 +151,9 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     // keeps the hand-over to a wake and a wait per fill.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // The lists' scroll bars, repainted as a scan moves through the rows,
+    // are painted in bands that need no hand-over at all.
+    InstallBandedStyle();
     // Every text of the program is Chinese, so Qt's own (the message boxes'
     // buttons, the edit boxes' menus) are too, whatever the desktop's
     // language. Without the translations installed they stay English.

@@ -5,17 +5,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -26,8 +28,7 @@ constexpr int kHostNotFound = 11001;
 // buffers).
 constexpr int kNoBuffers = 10055;
 
-// QObjects a socket holds for its connections (QTcpSocket, the notifier of
-// a connect under way), alive in the process.
+// The links sockets hold for their connections, alive in the process.
 std::atomic<int> g_live_objects{0};
 
 // Counts `object` as live until it is destroyed.
@@ -54,15 +55,45 @@ socklen_t SocketAddress(const QHostAddress& address, uint16_t port, sockaddr_sto
   return sizeof *in4;
 }
 
+// One connection: its descriptor and the notifiers that watch it, the
+// connect's (writable) and the data's (readable), and what has been read and
+// not yet fetched. The notifiers are its children: they go with it, never
+// while one of their own signals is being delivered.
+class Link : public QObject {
+ public:
+  explicit Link(int fd, QObject* parent) : QObject(parent), fd_(fd) {}
+  ~Link() override { CloseFd(); }
+
+  int fd() const { return fd_; }
+  std::string& received() { return received_; }
+  std::string& unsent() { return unsent_; }
+  QSocketNotifier* writable = nullptr;
+  QSocketNotifier* readable = nullptr;
+  bool delivering_data = false;  // its data handler is running
+
+  // Lets the descriptor go; the object stays until it is retired.
+  void CloseFd() {
+    if (writable) writable->setEnabled(false);
+    if (readable) readable->setEnabled(false);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    received_.clear();
+    unsent_.clear();
+  }
+
+ private:
+  int fd_;
+  std::string received_;
+  std::string unsent_;  // what the system did not take at once
+};
+
 class QtTcpSocket : public AsyncSocket {
  public:
   // owner_ takes every object with it; what they report while they go is no
   // longer this socket's.
   ~QtTcpSocket() override {
-    socket_ = nullptr;
-    if (notifier_) notifier_->setEnabled(false);
-    notifier_ = nullptr;
-    if (pending_fd_ >= 0) ::close(pending_fd_);
+    link_ = nullptr;
+    pending_ = nullptr;
   }
 
   bool Connect(const std::string& host, uint16_t port) override {
@@ -85,29 +116,46 @@ class QtTcpSocket : public AsyncSocket {
         return false;
       }
     }
-    // Every connection gets objects of its own. Qt never emits readyRead
-    // again while a socket's readyRead handler runs, and the reply handlers
+    // Every connection gets objects of its own. The data handler is never
+    // called again while it runs for a connection, and the reply handlers
     // pump events for long: a request started inside one of them on this
     // same socket (the own refresh that a top-up starts while the outer
     // refresh's reply is still being handled) would never hear its reply.
-    Retire(socket_);
-    socket_ = nullptr;
+    Retire(link_);
+    link_ = nullptr;
     return BeginConnect(address, port);
   }
 
   int LastError() const override { return last_error_; }
 
   bool Send(const std::string& bytes) override {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
-    const qint64 written = socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    socket_->flush();
-    return written == static_cast<qint64>(bytes.size());
+    if (!link_ || link_->fd() < 0 || peer_closed_) return false;
+    if (!link_->unsent().empty()) {  // behind what is still waiting
+      link_->unsent() += bytes;
+      return true;
+    }
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(link_->fd(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // The rest goes once the system takes more.
+        link_->unsent() = bytes.substr(sent);
+        link_->writable->setEnabled(true);
+        return true;
+      } else {
+        return false;
+      }
+    }
+    return true;
   }
 
   std::string Fetch() override {
-    if (!socket_) return "";
-    const QByteArray data = socket_->readAll();
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+    if (!link_) return "";
+    return std::exchange(link_->received(), std::string());
   }
 
   void Close() override {
@@ -115,23 +163,18 @@ class QtTcpSocket : public AsyncSocket {
     // nothing any more.
     DropPendingConnect();
     peer_closed_ = false;
-    if (!socket_) return;
-    closing_ = true;
-    socket_->abort();
-    closing_ = false;
+    if (link_) link_->CloseFd();
   }
 
   bool IsOpen() const override {
-    return pending_fd_ >= 0 || peer_closed_ ||
-           (socket_ && socket_->state() != QAbstractSocket::UnconnectedState);
+    return pending_ != nullptr || peer_closed_ || (link_ && link_->fd() >= 0);
   }
 
  private:
-  // The connect itself is the system's, not QTcpSocket's: after a refused
-  // or reset attempt QTcpSocket opens a second connection to the same
-  // address on its own, within a few milliseconds, and an attempt of this
-  // program is exactly one connection. The descriptor goes to a QTcpSocket
-  // once it is connected.
+  // One connection of the system's per attempt, made and watched here: a
+  // refused or reset attempt is exactly one connection, and the descriptor
+  // is used as it comes, non-blocking from its creation, with no calls to
+  // learn what this program already knows (addresses, type, flags).
   bool BeginConnect(const QHostAddress& address, uint16_t port) {
     sockaddr_storage peer;
     const socklen_t length = SocketAddress(address, port, peer);
@@ -141,143 +184,177 @@ class QtTcpSocket : public AsyncSocket {
       return false;
     }
     last_error_ = kWouldBlock;
-    pending_fd_ = fd;
+    auto* link = new Link(fd, &owner_);
+    CountLive(link);
+    pending_ = link;
     const int attempt = ++attempt_;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), length) != 0 &&
         errno != EINPROGRESS) {
       // Refused at once: still reported as the event, as a connect under
       // way would be, never from inside this call.
       QMetaObject::invokeMethod(
-          &owner_, [this, attempt] { ConnectDone(attempt, nullptr); }, Qt::QueuedConnection);
+          link, [this, attempt, link] { ConnectDone(attempt, link, /*refused=*/true); },
+          Qt::QueuedConnection);
       return true;
     }
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Write, &owner_);
-    CountLive(notifier);
-    notifier_ = notifier;
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [this, attempt, notifier] { ConnectDone(attempt, notifier); });
+    link->writable = new QSocketNotifier(fd, QSocketNotifier::Write, link);
+    QObject::connect(link->writable, &QSocketNotifier::activated, link,
+                     [this, attempt, link] { OnWritable(attempt, link); });
     return true;
   }
 
-  // The connect of `attempt` has come to an end (the notifier reports the
-  // descriptor writable) or failed at once (no notifier). Runs inside the
-  // notifier's own signal: the notifier goes once its handler has returned.
-  void ConnectDone(int attempt, QSocketNotifier* notifier) {
-    QObject* source = &owner_;
-    if (notifier) {
-      notifier->setEnabled(false);  // a QTcpSocket may now watch the descriptor
-      if (notifier == notifier_) notifier_ = nullptr;
-      retired_.insert(notifier);
-      source = notifier;
-    }
-    if (attempt != attempt_ || pending_fd_ < 0) {  // given up meanwhile
-      Dispatch(source, nullptr);
+  // The descriptor is writable: the connect has come to an end, or what a
+  // send left over can go now.
+  void OnWritable(int attempt, Link* link) {
+    if (link != pending_) {
+      FlushUnsent(link);
       return;
     }
-    const int fd = pending_fd_;
-    pending_fd_ = -1;
+    ConnectDone(attempt, link, /*refused=*/false);
+  }
+
+  void FlushUnsent(Link* link) {
+    std::string& unsent = link->unsent();
+    while (!unsent.empty() && link->fd() >= 0) {
+      const ssize_t n = ::send(link->fd(), unsent.data(), unsent.size(), MSG_NOSIGNAL);
+      if (n > 0) {
+        unsent.erase(0, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) unsent.clear();
+        break;
+      }
+    }
+    if (unsent.empty() && link->writable) link->writable->setEnabled(false);
+  }
+
+  // The connect of `attempt` has come to an end (the descriptor is
+  // writable) or was refused at once.
+  void ConnectDone(int attempt, Link* link, bool refused) {
+    if (link->writable) link->writable->setEnabled(false);
+    if (attempt != attempt_ || link != pending_) {  // given up meanwhile
+      Dispatch(link, nullptr);
+      return;
+    }
+    pending_ = nullptr;
     int error = 0;
     socklen_t size = sizeof error;
-    if (notifier == nullptr || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 ||
+    if (refused || ::getsockopt(link->fd(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 ||
         error != 0) {
-      ::close(fd);
       // A failed attempt is reported as "connected", as the system does;
       // the send that follows fails silently and the caller's wait runs
       // out.
-      Dispatch(source, on_connected);
+      link->CloseFd();
+      retired_.insert(link);
+      Dispatch(link, on_connected);
       return;
     }
-    auto* socket = new QTcpSocket(&owner_);
-    CountLive(socket);
-    Attach(socket);
-    socket->setSocketDescriptor(fd, QAbstractSocket::ConnectedState);
-    socket_ = socket;
-    Dispatch(source, on_connected);
+    link_ = link;
+    link->readable = new QSocketNotifier(link->fd(), QSocketNotifier::Read, link);
+    QObject::connect(link->readable, &QSocketNotifier::activated, link,
+                     [this, link] { OnReadable(link); });
+    Dispatch(link, on_connected);
+  }
+
+  // Reads what has arrived, and reports it unless the connection's data
+  // handler is running already (it fetches again before it returns, as a
+  // reply handler does after its pause). A close by the peer is reported
+  // once what came before it has been read.
+  void OnReadable(Link* link) {
+    if (link != link_ || link->fd() < 0) {
+      if (link->readable) link->readable->setEnabled(false);
+      return;
+    }
+    bool arrived = false;
+    bool ended = false;
+    for (;;) {
+      char chunk[65536];
+      const ssize_t n = ::read(link->fd(), chunk, sizeof chunk);
+      if (n > 0) {
+        link->received().append(chunk, static_cast<std::size_t>(n));
+        arrived = true;
+        if (static_cast<std::size_t>(n) == sizeof chunk) continue;  // there may be more
+        break;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      ended = true;  // the peer's close, or the connection reset
+      break;
+    }
+    if (ended) link->readable->setEnabled(false);
+    if (arrived && !link->delivering_data) {
+      link->delivering_data = true;
+      Dispatch(link, on_data);
+      // The link may have been retired and deleted meanwhile only if no
+      // handler of it runs; this one did, so it is still here.
+      link->delivering_data = false;
+    }
+    if (ended && link == link_ && link->fd() >= 0) {
+      // To the program the connection stays open until it closes it, as
+      // the system's socket would.
+      peer_closed_ = true;
+      Dispatch(link, on_closed);
+    }
   }
 
   void DropPendingConnect() {
     ++attempt_;
-    if (notifier_) {
-      notifier_->setEnabled(false);
-      Retire(notifier_);
-      notifier_ = nullptr;
-    }
-    if (pending_fd_ >= 0) {
-      ::close(pending_fd_);
-      pending_fd_ = -1;
+    if (pending_ != nullptr) {
+      pending_->CloseFd();
+      Retire(pending_);
+      pending_ = nullptr;
     }
   }
 
-  // Events count only while they come from the current connection's
-  // QTcpSocket; a retired one may still report its own abort.
-  void Attach(QTcpSocket* socket) {
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-      if (socket == socket_) Dispatch(socket, on_data);
-    });
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-      if (socket != socket_ || closing_) return;  // our own close, not the peer's
-      // QTcpSocket has let the connection go by itself; to the program it
-      // stays open until it closes it, as the system's socket would.
-      peer_closed_ = true;
-      Dispatch(socket, on_closed);
-    });
-  }
-
-  // Runs a handler for an event of `source` (a QTcpSocket or a connect's
-  // notifier), counting it as running. A handler pumps events for long, and
-  // a connection started inside it retires the objects of the last one;
-  // such an object may only go once every handler of it has returned (see
-  // Retire).
-  void Dispatch(QObject* source, const std::function<void()>& handler) {
-    ++running_[source];
+  // Runs a handler for an event of `link` (or of its refused connect),
+  // counting it as running. A handler pumps events for long, and a
+  // connection started inside it retires the last one's link; a link may
+  // only go once every handler of it has returned (see Retire).
+  void Dispatch(Link* link, const std::function<void()>& handler) {
+    ++running_[link];
     const std::function<void()> copy = handler;  // the slot may be replaced meanwhile
     if (copy) copy();
-    if (--running_[source] > 0) return;
-    running_.erase(source);
-    // Qt is still delivering the event that called the handler: the object
+    if (--running_[link] > 0) return;
+    running_.erase(link);
+    // Qt is still delivering the event that called the handler: the link
     // goes from the event queue, at whatever depth the next pump runs. (A
     // deleteLater() would wait until every handler that pumps further up
     // the stack had returned: a start retrying inside a reply handler would
     // pile up one object per attempt.)
-    if (retired_.erase(source) > 0) DeleteSoon(source);
+    if (retired_.erase(link) > 0) DeleteSoon(link);
   }
 
-  // Lets a connection's object go: at once when none of its handlers runs
+  // Lets a connection's link go: at once when none of its handlers runs
   // (nothing of it is then on the stack), else once the last one has
   // returned (Dispatch).
-  void Retire(QObject* object) {
-    if (object == nullptr) return;
-    if (auto* socket = qobject_cast<QTcpSocket*>(object)) {
-      closing_ = true;
-      socket->abort();
-      closing_ = false;
-    }
-    if (running_.count(object) > 0) {
-      retired_.insert(object);
+  void Retire(Link* link) {
+    if (link == nullptr) return;
+    link->CloseFd();
+    if (running_.count(link) > 0) {
+      retired_.insert(link);
     } else {
-      delete object;
+      delete link;
     }
   }
 
-  // Deletes `object` from the event queue. Unlike deleteLater(), a queued
+  // Deletes `link` from the event queue. Unlike deleteLater(), a queued
   // call is carried out by the next pump however deeply nested.
-  void DeleteSoon(QObject* object) {
+  void DeleteSoon(Link* link) {
     QMetaObject::invokeMethod(
-        &owner_, [object] { delete object; }, Qt::QueuedConnection);
+        &owner_, [link] { delete link; }, Qt::QueuedConnection);
   }
 
-  QTcpSocket* socket_ = nullptr;         // the current connection's, once connected
-  QSocketNotifier* notifier_ = nullptr;  // the current connect's, while under way
-  int pending_fd_ = -1;                  // the descriptor of a connect under way
-  int attempt_ = 0;                      // counts connects; older ones report nothing
+  Link* link_ = nullptr;     // the current connection's, once connected
+  Link* pending_ = nullptr;  // the current connect's, while under way
+  int attempt_ = 0;          // counts connects; older ones report nothing
   int last_error_ = 0;
-  bool closing_ = false;
   bool peer_closed_ = false;  // the peer closed; not yet closed here
-  // Handlers running per object, and retired objects waiting for theirs to
+  // Handlers running per link, and retired links waiting for theirs to
   // return.
-  std::map<QObject*, int> running_;
-  std::set<QObject*> retired_;
-  // Parent of every object this socket has used; declared last, so that it
+  std::map<Link*, int> running_;
+  std::set<Link*> retired_;
+  // Parent of every link this socket has used; declared last, so that it
   // goes first, while the members above are still there.
   QObject owner_;
 };
