@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/qt/list_view_paint.h"
 #include "support/rendered_window.h"
 
 namespace {
@@ -48,6 +49,8 @@ class ListCellsGui : public ::testing::Test {
     QApplication::setActiveWindow(screen_.top());
     view_ = screen_.widget<QTableView>("list");
     ASSERT_NE(view_, nullptr);
+    // Under another style the list leaves its cells to Qt: nothing compared.
+    ASSERT_TRUE(platform::qt::PaintsAsFusion(*view_));
   }
 
   QImage Cells() {
@@ -106,6 +109,7 @@ TEST(ListScrollBarsGui, BarsLookAsPlainBarsAfterEachChange) {
   ASSERT_TRUE(plain_screen.Show());
   auto* own = own_screen.widget<QTableView>("list");
   auto* plain = plain_screen.widget<QTableView>("list");
+  ASSERT_TRUE(platform::qt::PaintsAsFusion(*own->verticalScrollBar()));
   plain->setVerticalScrollBar(new QScrollBar(Qt::Vertical, plain));
   plain->setHorizontalScrollBar(new QScrollBar(Qt::Horizontal, plain));
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextLayout>
@@ -15,13 +16,6 @@
 namespace platform::qt {
 
 namespace {
-
-// The one style whose drawing CellDelegate and ListScrollBar repeat: Qt's
-// own, not overridden by a style sheet.
-bool RepeatableStyle(const QWidget& widget) {
-  const QStyle* style = widget.style();
-  return style == QApplication::style() && style->name() == QLatin1String("fusion");
-}
 
 // Paints a cell as Fusion's item view item does, pixel for pixel, with one
 // text layout where the style makes five (three measure the text for a
@@ -41,7 +35,7 @@ class CellDelegate : public QStyledItemDelegate {
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (widget == nullptr || !RepeatableStyle(*widget) ||
+    if (widget == nullptr || !PaintsAsFusion(*widget) ||
         (opt.features & ~QStyleOptionViewItem::ViewItemFeatures(
                             QStyleOptionViewItem::HasDisplay)) ||
         (opt.state & QStyle::State_Editing) || opt.decorationPosition != QStyleOptionViewItem::Left) {
@@ -177,7 +171,7 @@ class ListScrollBar : public QScrollBar {
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
-    if (!RepeatableStyle(*this) || underMouse() || isSliderDown() ||
+    if (!PaintsAsFusion(*this) || underMouse() || isSliderDown() ||
         QApplication::mouseButtons() != Qt::NoButton ||
         style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this)) {
       picture_ = QPixmap();
@@ -242,6 +236,15 @@ class ListScrollBar : public QScrollBar {
 };
 
 }  // namespace
+
+// A style sheet puts a style of its own in front of the application's; the
+// program's own proxy (scroll bars painted in bands) draws as Fusion does.
+bool PaintsAsFusion(const QWidget& widget) {
+  const QStyle* style = widget.style();
+  if (style != QApplication::style()) return false;
+  if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+  return style->name() == QLatin1String("fusion");
+}
 
 QStyledItemDelegate* NewCellDelegate(QObject* parent) { return new CellDelegate(parent); }
 

@@ -9,6 +9,10 @@
 
 namespace platform::qt {
 
+// Whether `widget` is painted by Fusion, whose item and scroll bar painting
+// the list's own cells and bars repeat (otherwise they leave it to the style).
+bool PaintsAsFusion(const QWidget& widget);
+
 QStyledItemDelegate* NewCellDelegate(QObject* parent);
 QScrollBar* NewListScrollBar(Qt::Orientation orientation, QWidget* parent);
 
