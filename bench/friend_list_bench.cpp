@@ -40,6 +40,9 @@ using bench::Ms;
 
 constexpr int kFriends = 5000;
 constexpr int kRuns = 21;
+// The whole path against json-c's parse: more pairs than kRuns, since a
+// shared machine's load moves both figures by more than the gap between them.
+constexpr int kTimedRuns = 3 * kRuns;
 constexpr double kRatioGoal = 1.3;
 constexpr double kRssGoalMb = 2.0;
 
@@ -102,14 +105,14 @@ int main(int argc, char** argv) {
   const auto quiet_while = [] { platform::PumpWait((platform::kGiveBackDelayMs + 300) * 1000); };
 
   std::vector<double> whole_ms, json_c_ms;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < kTimedRuns; ++run) {
     const friends::Site site = run % 2 ? friends::Site::k校友 : friends::Site::k空间;
     auto start = std::chrono::steady_clock::now();
     refresh(run, site, Heap::kProgram);
     whole_ms.push_back(Ms(start));
 
     start = std::chrono::steady_clock::now();
-    json_object* tree = json_tokener_parse(replies[run].c_str());
+    json_object* tree = json_tokener_parse(replies[run % kRuns].c_str());
     const bool parsed = tree != nullptr;
     json_object_put(tree);
     json_c_ms.push_back(Ms(start));

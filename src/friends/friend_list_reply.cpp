@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/friend_list_reply.h"
 
+#include <array>
+
 #include "game/cuisine.h"
 #include "platform/text.h"
 #include "protocol/json_util.h"
@@ -8,6 +10,13 @@
 namespace friends {
 
 namespace json = protocol::json;
+
+namespace {
+
+// The members a row reads, in the order the loop below names them.
+constexpr std::array<const char*, 7> kMemberKeys = {"uin", "mz", "s", "exp", "coin", "ts", "es"};
+
+}  // namespace
 
 const char* SiteName(Site site) { return site == Site::k校友 ? "校友" : "空间"; }
 
@@ -25,21 +34,25 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
   json_object* d = json::Member(reply.root(), "d");
   const std::size_t count = json::Length(d);
   out.rows.reserve(count);
+  const char* site_name = SiteName(site);
   for (std::size_t i = 0; i < count; ++i) {
-    json_object* f = json::Element(d, i);
-    std::string uin = json::MemberText(f, "uin");
+    const auto [uin_value, name, s, exp, coin, ts, es] =
+        json::Members(json::Element(d, i), kMemberKeys);
+    std::string uin = json::Text(uin_value);
     if (uin == own) continue;
-    json_object* name = json::Member(f, "mz");
     FriendColumns& row = out.rows.emplace_back();
     if (json::IsString(name)) row[0] = json::Text(name);
-    row[1] = game::CuisineName(json::MemberWholeNumber(f, "s"), "");
-    row[2] = json::MemberText(f, "exp");
-    row[3] = json::MemberText(f, "coin");
+    row[1] = game::CuisineName(json::WholeNumber(s), "");
+    row[2] = json::Text(exp);
+    row[3] = json::Text(coin);
     row[4] = std::move(uin);
-    if (json::MemberWholeNumber(f, "ts") > 0) row[6] = kCanEat;
     // Poaching outranks eating.
-    if (json::MemberWholeNumber(f, "es") > 0) row[6] = kCanPoach;
-    row[7] = SiteName(site);
+    if (json::WholeNumber(es) > 0) {
+      row[6] = kCanPoach;
+    } else if (json::WholeNumber(ts) > 0) {
+      row[6] = kCanEat;
+    }
+    row[7] = site_name;
   }
   return out;
 }

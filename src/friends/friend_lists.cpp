@@ -2,6 +2,9 @@
 #include "friends/friend_lists.h"
 
 #include <any>
+#include <cstddef>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pump.h"
@@ -47,24 +50,38 @@ protocol::Body FriendLists::RequestBody() {
       .Finish();
 }
 
-void FriendLists::Show(Site site, const FriendList& list, uint64_t pengyou_request) {
+void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
   shell_.log.InsertStamped(
       std::string(site == Site::k校友 ? "共刷新出校友好友" : "共刷新出空间好友") + list.total +
       "人   ");
 
   platform::ListView& view = shell_.window.超级列表框3;
-  int pengyou_rows = 0;
-  while (pengyou_rows < view.RowCount() && view.Cell(pengyou_rows, 7) == SiteName(Site::k校友)) {
-    ++pengyou_rows;
+  // Only this class fills the list, 校友 rows first: where they end is
+  // found by halving, not by reading thousands of rows.
+  const std::string_view pengyou = SiteName(Site::k校友);
+  int pengyou_end = 0;
+  for (int past = view.RowCount(); pengyou_end < past;) {
+    const int middle = pengyou_end + (past - pengyou_end) / 2;
+    if (view.Cell(middle, 7) == pengyou) {
+      pengyou_end = middle + 1;
+    } else {
+      past = middle;
+    }
   }
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(list.rows.size());
-  for (const FriendColumns& columns : list.rows) rows.emplace_back(columns.begin(), columns.end());
+  const int pengyou_rows = pengyou_end;
+  // Each row's texts move into the storage of a row they replace: a refresh
+  // of thousands of friends to as many allocates nothing per row.
+  const auto fill = [&list](int i, std::vector<std::string>& cells) {
+    FriendColumns& columns = list.rows[static_cast<std::size_t>(i)];
+    cells.resize(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) cells[c] = std::move(columns[c]);
+  };
+  const int new_rows = static_cast<int>(list.rows.size());
   if (site == Site::k校友) {
     const bool keep_qzone = qzone_shown_at_ > pengyou_request;
-    view.ReplaceRows(0, keep_qzone ? pengyou_rows : view.RowCount(), std::move(rows));
+    view.RefillRows(0, keep_qzone ? pengyou_rows : view.RowCount(), new_rows, fill);
   } else {
-    view.ReplaceRows(pengyou_rows, view.RowCount() - pengyou_rows, std::move(rows));
+    view.RefillRows(pengyou_rows, view.RowCount() - pengyou_rows, new_rows, fill);
     qzone_shown_at_ = ++moments_;
   }
 }

@@ -43,7 +43,7 @@ class FriendLists {
   // The log line, then the rows as above. `pengyou_request` is the moment
   // (see moments_) the 校友 request of this reply was built; 0 keeps every
   // 空间 row.
-  void Show(Site site, const FriendList& list, uint64_t pengyou_request = 0);
+  void Show(Site site, FriendList list, uint64_t pengyou_request = 0);
 
  private:
   protocol::RequestChannel& pengyou_;

@@ -187,6 +187,26 @@ void ListView::ReplaceRows(int first, int count, std::vector<std::vector<std::st
   if (current_row_ >= 0) Notify(Change::kCurrent, current_row_);
 }
 
+void ListView::RefillRows(int first, int count, int new_count,
+                          const std::function<void(int, std::vector<std::string>&)>& fill) {
+  if (newest_first_) return;
+  first = std::clamp(first, 0, RowCount());
+  count = std::clamp(count, 0, RowCount() - first);
+  new_count = std::max(new_count, 0);
+  Notify(Change::kRowsAboutToReset);
+  const auto begin = rows_.begin() + first;
+  if (new_count < count) {
+    rows_.erase(begin + new_count, begin + count);
+  } else if (new_count > count) {
+    rows_.insert(begin + count, static_cast<std::size_t>(new_count - count), {});
+  }
+  for (int i = 0; i < new_count; ++i) fill(i, rows_[static_cast<std::size_t>(first + i)]);
+  if (current_row_ >= first) current_row_ = -1;
+  Notify(Change::kRowsReset);
+  // The reset clears what the backend shows as selected.
+  if (current_row_ >= 0) Notify(Change::kCurrent, current_row_);
+}
+
 void ListView::SetCurrentRow(int row) {
   if (row < -1 || row >= RowCount()) row = -1;
   if (row == current_row_) return;

@@ -252,6 +252,13 @@ class ListView : public Control {
   // rows come and go. A current row above `first` stays, any other is
   // left. Not for a newest-first list.
   void ReplaceRows(int first, int count, std::vector<std::vector<std::string>> rows);
+  // The same change, the `new_count` rows written by `fill(i, cells)` in
+  // order: into the storage of the row they replace where there is one
+  // (`cells` then holds that row's old texts, all to be overwritten), so that
+  // thousands of rows replaced by as many allocate and free nothing per row.
+  // `fill` must not touch the list.
+  void RefillRows(int first, int count, int new_count,
+                  const std::function<void(int, std::vector<std::string>&)>& fill);
 
   // Current (selected) row, -1 for none. Only the program (SetCurrentRow)
   // and the user's mouse on a row change it: the backend never lets the

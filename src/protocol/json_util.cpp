@@ -3,7 +3,9 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -16,11 +18,14 @@ constexpr int kCompact = JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE
 Document::Document(std::string_view text) {
   json_tokener* tokener = json_tokener_new();
   if (tokener == nullptr) return;
-  // The terminating NUL goes in too: without it a text that is a bare
+  // The text is read where it stands (a friend list reply is hundreds of
+  // kilobytes), then a terminating NUL: without it a text that is a bare
   // number ("0") leaves the tokener waiting for more digits.
-  const std::string terminated(text);
   json_object* parsed =
-      json_tokener_parse_ex(tokener, terminated.c_str(), static_cast<int>(terminated.size() + 1));
+      json_tokener_parse_ex(tokener, text.empty() ? "" : text.data(), static_cast<int>(text.size()));
+  if (parsed == nullptr && json_tokener_get_error(tokener) == json_tokener_continue) {
+    parsed = json_tokener_parse_ex(tokener, "", 1);
+  }
   // An incomplete text ("[1,2") leaves the tokener waiting for more: that
   // is no JSON either.
   if (json_tokener_get_error(tokener) == json_tokener_success) {
@@ -49,6 +54,26 @@ json_object* Member(json_object* object, const char* key) {
   json_object* value = nullptr;
   if (!json_object_object_get_ex(object, key, &value)) return nullptr;
   return value;
+}
+
+// A tree of thousands of objects spans megabytes: a lookup per key reads a
+// hash slot and a key apart from the members, a walk reads each member
+// once. The parser keeps one entry per key (a repeated key replaces the
+// value), so the walk finds what a lookup would.
+void Members(json_object* object, const char* const* keys, json_object** values,
+             std::size_t count) {
+  std::fill(values, values + count, nullptr);
+  if (object == nullptr || !json_object_is_type(object, json_type_object)) return;
+  for (const lh_entry* entry = json_object_get_object(object)->head; entry != nullptr;
+       entry = entry->next) {
+    const char* key = static_cast<const char*>(lh_entry_k(entry));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (key[0] == keys[i][0] && std::strcmp(key, keys[i]) == 0) {
+        values[i] = static_cast<json_object*>(lh_entry_v(entry));
+        break;
+      }
+    }
+  }
 }
 
 // A "\u" escape in the reply can name any character, 00 and those GBK

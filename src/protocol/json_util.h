@@ -5,6 +5,8 @@
 // text and parsed again to be read by index.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,19 @@ class Document {
 // The member `key` of an object, or nullptr when `object` is no object or
 // has no such member (a member holding null counts as missing too).
 json_object* Member(json_object* object, const char* key);
+
+// Several members of one object in one walk along its members, for
+// objects read by several keys each in lists of thousands: `values[i]` gets
+// what Member(object, keys[i]) would (nullptr for a key it lacks or holds
+// null).
+void Members(json_object* object, const char* const* keys, json_object** values,
+             std::size_t count);
+template <std::size_t N>
+std::array<json_object*, N> Members(json_object* object, const std::array<const char*, N>& keys) {
+  std::array<json_object*, N> values{};
+  Members(object, keys.data(), values.data(), N);
+  return values;
+}
 
 // The text of a value: a string's characters, a number's or literal's JSON
 // text, an array's or object's compact JSON text; "0" for nullptr.

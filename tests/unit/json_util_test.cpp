@@ -32,4 +32,28 @@ TEST(JsonUtil, EscapedCharactersStayInsideTheGbkRepertoire) {
   EXPECT_EQ(MemberJsonText(reply.root(), "epl"), R"("?,1\t")");
 }
 
+TEST(JsonUtil, ADocumentIsAWholeValueOrNone) {
+  struct Case {
+    const char* text;
+    const char* reads;  // the root's text, nullptr for no document
+  };
+  const Case cases[] = {
+      {"0", "0"},  // a bare number ends with the text, not with a next character
+      {"-3.5", "-3.5"},
+      {"true", "true"},
+      {R"({"a":1} and more)", R"({"a":1})"},
+      {"[1,2", nullptr},  // incomplete
+      {"tru", nullptr},
+      {"", nullptr},
+      {"  ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Document document(c.text);
+    ASSERT_EQ(document.ok(), c.reads != nullptr) << c.text;
+    if (c.reads != nullptr) {
+      EXPECT_EQ(protocol::json::Text(document.root()), c.reads) << c.text;
+    }
+  }
+}
+
 }  // namespace

@@ -80,6 +80,53 @@ TEST(ListView, ReplaceRowsSwapsARangeInOneResetAndKeepsACurrentRowAboveIt) {
   EXPECT_EQ(list.current_row(), -1);
 }
 
+// RefillRows writes the new rows into the storage of the rows they replace:
+// what is left of an old row must not show through.
+TEST(ListView, RefillRowsReplacesARangeAsReplaceRowsDoes) {
+  struct Case {
+    const char* what;
+    int first, count;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> column0, column1;
+    int current;  // after, with row 0 current before
+  };
+  const Case cases[] = {
+      {"as many rows", 1, 2, {{"x"}, {"y", "2"}}, {"a", "x", "y", "d"}, {"0", "", "2", "3"}, 0},
+      {"fewer rows", 1, 2, {{"x", "1"}}, {"a", "x", "d"}, {"0", "1", "3"}, 0},
+      {"more rows", 2, 1, {{"x"}, {"y"}, {"z", "9"}}, {"a", "b", "x", "y", "z", "d"},
+       {"0", "1", "", "", "9", "3"}, 0},
+      {"from row 0, beyond the end", 0, 99, {{"x"}}, {"x"}, {""}, -1},
+      {"none", 2, 2, {}, {"a", "b"}, {"0", "1"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ListView list("list");
+    for (const char* text : {"a", "b", "c", "d"}) {
+      const int row = list.AddRow(text);
+      list.SetCell(row, 1, std::to_string(row));
+      list.SetCell(row, 2, "old");
+    }
+    list.SetCurrentRow(0);
+    std::vector<platform::Change> seen;
+    list.observer = [&](platform::Control&, platform::Change change, int, int) {
+      seen.push_back(change);
+    };
+    list.RefillRows(c.first, c.count, static_cast<int>(c.rows.size()),
+                    [&](int i, std::vector<std::string>& cells) { cells = c.rows[i]; });
+    EXPECT_EQ(Column0(list), c.column0);
+    for (int row = 0; row < list.RowCount(); ++row) {
+      EXPECT_EQ(list.Cell(row, 1), c.column1[row]) << row;
+      const bool refilled = row >= c.first && row < c.first + static_cast<int>(c.rows.size());
+      EXPECT_EQ(list.Cell(row, 2), refilled ? "" : "old") << row;
+    }
+    EXPECT_EQ(list.current_row(), c.current);
+    std::vector<platform::Change> want = {platform::Change::kRowsAboutToReset,
+                                          platform::Change::kRowsReset};
+    if (c.current >= 0) want.push_back(platform::Change::kCurrent);
+    EXPECT_EQ(seen, want);
+  }
+}
+
 TEST(EditBox, DigitsOnlyRefusesTypedLetters) {
   platform::EditBox box("box");
   box.digits_only = true;

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "platform/qt/list_view_paint.h"
+
 namespace platform::qt {
 
 namespace {
@@ -91,6 +93,9 @@ class ListTable : public QTableView {
   ListTable(WidgetHost& view, platform::ListView& list, QWidget* parent)
       : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
+    setItemDelegate(NewCellDelegate(this));
+    setVerticalScrollBar(NewListScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(NewListScrollBar(Qt::Horizontal, this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
