@@ -6,7 +6,7 @@
 #include <QCache>
 #include <QFont>
 #include <QPainter>
-#include <QPixmap>
+#include <QImage>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -161,7 +161,10 @@ class CellDelegate : public QStyledItemDelegate {
 // its bars), and Fusion hands the fills of a bar's gradients to a thread
 // pool: the vertical bar was most of a repaint of an unchanged list. Only a
 // bar at rest (no pointer over it, no button held, not fading) is kept, as
-// then its drawing depends on nothing but its option.
+// then its drawing depends on nothing but its option. The picture is an
+// image, not a pixmap: the program's style paints a tall bar band by band
+// only into an image, so that a bar drawn anew (the friend list's, whose
+// slider follows a scan) stays off the painter's pool as well.
 class ListScrollBar : public QScrollBar {
  public:
   ListScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
@@ -174,14 +177,14 @@ class ListScrollBar : public QScrollBar {
     if (!PaintsAsFusion(*this) || underMouse() || isSliderDown() ||
         QApplication::mouseButtons() != Qt::NoButton ||
         style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this)) {
-      picture_ = QPixmap();
+      picture_ = QImage();
       QScrollBar::paintEvent(event);
       return;
     }
     const Look look = LookOf(option);
     const qreal ratio = devicePixelRatioF();
     if (picture_.isNull() || picture_.devicePixelRatio() != ratio || !(look == drawn_)) {
-      picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+      picture_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
       picture_.setDevicePixelRatio(ratio);
       picture_.fill(Qt::transparent);
       QPainter painter(&picture_);
@@ -189,7 +192,7 @@ class ListScrollBar : public QScrollBar {
       drawn_ = look;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
   }
 
  private:
@@ -231,7 +234,7 @@ class ListScrollBar : public QScrollBar {
             part(QStyle::SC_ScrollBarAddLine)};
   }
 
-  QPixmap picture_;
+  QImage picture_;
   Look drawn_;
 };
 
