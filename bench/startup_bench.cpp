@@ -3,7 +3,10 @@
 // its own) against a bare Qt Widgets window of the same size, started in
 // turn on a private X server: the time from exec to the first top-level
 // window mapped, and the resident size once the window is up. Medians of
-// interleaved runs, as ratios.
+// interleaved runs, as ratios. Beside them, for reading a run on a busy
+// machine, the on-CPU time of all the process's threads at the map: the
+// wall-clock ratio carries whatever else the machine was doing, the CPU
+// time only the process's own work.
 //
 // The whole run lives in a network namespace of its own when it may make
 // one, so the practice world's fixed ports (the program's defaults) clash
@@ -39,7 +42,7 @@ namespace {
 
 using bench::Median;
 
-constexpr int kRuns = 21;
+constexpr int kRuns = 31;
 constexpr double kTimeGoal = 1.15;
 constexpr double kRssGoal = 1.25;
 constexpr int kSettleMs = 700;  // after the map: the window's set-up done
@@ -107,8 +110,22 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The on-CPU time so far of every thread of `pid`, in ms.
+double CpuMs(pid_t pid) {
+  double total_ns = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double ns = 0;
+    if (schedstat >> ns) total_ns += ns;
+  }
+  return total_ns / 1e6;
+}
+
 struct Run {
   double map_ms = -1;
+  double cpu_ms = 0;
   double rss_mb = 0;
 };
 
@@ -126,6 +143,7 @@ Run StartAndMap(xcb_connection_t* x, const std::vector<std::string>& args,
       if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
           !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect && run.map_ms < 0) {
         run.map_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        run.cpu_ms = CpuMs(pid);
       }
       free(e);
     }
@@ -206,13 +224,15 @@ int main() {
   xcb_disconnect(x);
   Stop(xvfb);
 
-  std::vector<double> ours_ms, bare_ms, ours_mb, bare_mb;
+  std::vector<double> ours_ms, bare_ms, ours_cpu, bare_cpu, ours_mb, bare_mb;
   for (const Run& r : ours) {
     ours_ms.push_back(r.map_ms);
+    ours_cpu.push_back(r.cpu_ms);
     ours_mb.push_back(r.rss_mb);
   }
   for (const Run& r : bare) {
     bare_ms.push_back(r.map_ms);
+    bare_cpu.push_back(r.cpu_ms);
     bare_mb.push_back(r.rss_mb);
   }
   const bool all_mapped =
@@ -230,6 +250,8 @@ int main() {
   std::printf("%d runs each%s: ladlewise %.1f ms, %.1f MB; bare window %.1f ms, %.1f MB\n", kRuns,
               own_network ? "" : " (shared network: the practice world's ports may clash)",
               Median(ours_ms), Median(ours_mb), Median(bare_ms), Median(bare_mb));
+  std::printf("on-CPU time to the map, all threads: ladlewise %.1f ms, bare window %.1f ms: %.2f\n",
+              Median(ours_cpu), Median(bare_cpu), Median(ours_cpu) / Median(bare_cpu));
   std::printf("rss at login window: ratio %.2f [goal <= %.2f]\n", rss_ratio, kRssGoal);
   std::printf(
       "start-up: ratio %.2f to a bare window of the same size (exec to mapped) [goal <= %.2f]\n",

@@ -7,17 +7,20 @@ namespace login {
 
 std::string BannerPicture(int width, int height) {
   if (width <= 0 || height <= 0) return "";
-  std::string pixels;
-  pixels.reserve(static_cast<std::size_t>(height) * 3 * width);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool rule = y >= height - 3;
-      const int t = 255 * x / width;
-      pixels.push_back(static_cast<char>(rule ? 230 : 20 + t / 4));
-      pixels.push_back(static_cast<char>(rule ? 240 : 70 + t / 3));
-      pixels.push_back(static_cast<char>(rule ? 255 : 150 + t / 3));
-    }
+  // Every row of the band is the same, and so is every row of the rule.
+  const auto row_bytes = static_cast<std::size_t>(width) * 3;
+  std::string band, rule;
+  band.reserve(row_bytes);
+  for (int x = 0; x < width; ++x) {
+    const int t = 255 * x / width;
+    band.push_back(static_cast<char>(20 + t / 4));
+    band.push_back(static_cast<char>(70 + t / 3));
+    band.push_back(static_cast<char>(150 + t / 3));
   }
+  for (int x = 0; x < width; ++x) rule.append("\xe6\xf0\xff", 3);  // 230, 240, 255
+  std::string pixels;
+  pixels.reserve(static_cast<std::size_t>(height) * row_bytes);
+  for (int y = 0; y < height; ++y) pixels.append(y >= height - 3 ? rule : band);
   return platform::EncodePng(width, height, platform::PngColour::kRgb, pixels);
 }
 

@@ -53,7 +53,7 @@ std::string Inline(CookieStore& store, const std::string& url, const std::string
 std::string HttpClient::FetchInline(const std::string& url, const std::string& method,
                                     const std::string& proxy, const std::string& headers,
                                     const std::string& body, std::string* response_headers) {
-  return Inline(*store_, url, method, proxy, headers, body, response_headers,
+  return Inline(store(), url, method, proxy, headers, body, response_headers,
                 platform::ScaledMs(kInlineTotalMs));
 }
 

@@ -100,7 +100,7 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
   // The user's input keeps the wait going; the transfer itself ends after a
   // few deadlines at most, so a server that drips its reply cannot hold the
   // caller for as long as the user keeps typing.
-  auto share = std::make_shared<WorkerShare>(*store_, std::move(request),
+  auto share = std::make_shared<WorkerShare>(store(), std::move(request),
                                              kTotalDeadlines * window_us / 1000);
   std::thread worker;
   try {

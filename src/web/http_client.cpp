@@ -17,12 +17,17 @@ constexpr std::size_t kCookieBuffer = 2048;
 constexpr int64_t kLogOutLimitMs = 18000;
 }  // namespace
 
-HttpClient::HttpClient() : store_(std::make_unique<CookieStore>()) {}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
 
+CookieStore& HttpClient::store() {
+  if (!store_) store_ = std::make_unique<CookieStore>();
+  return *store_;
+}
+
 std::string HttpClient::GetCookieValue(const std::string& host, const std::string& name) {
-  const std::string text = store_->CookieText(CookieHost(host));
+  const std::string text = store().CookieText(CookieHost(host));
   if (text.empty() || text.size() >= kCookieBuffer) return "";
   return CookieValue(text, name);
 }

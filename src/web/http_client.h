@@ -59,7 +59,11 @@ class HttpClient {
   // text.
   std::string GetCookieValue(const std::string& host, const std::string& name);
 
-  CookieStore& store() { return *store_; }
+  // The process's cookie store, made at the first request rather than with
+  // the client: making it sets libcurl up, which initialises OpenSSL (a
+  // millisecond and more than a megabyte of its pages), and the login
+  // window shows before any request. GUI thread only.
+  CookieStore& store();
 
  private:
   std::unique_ptr<CookieStore> store_;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/chart_widget.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "shell/operations_log.h"
@@ -48,7 +49,9 @@ QString ShownText(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
-  if (auto* chart = qobject_cast<QChartView*>(widget)) return chart->chart()->title();
+  if (auto* chart = qobject_cast<QChartView*>(platform::qt::ShownChart(widget))) {
+    return chart->chart()->title();
+  }
   return {};
 }
 
@@ -67,6 +70,9 @@ TEST_F(MainWindowGui, WindowHasItsSizeTitleAndFourPages) {
 }
 
 TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
+  // A chart is made when its page first shows it.
+  tabs()->setCurrentIndex(3);
+  tabs()->setCurrentIndex(0);
   for (platform::Control* control : window_.controls()) {
     SCOPED_TRACE(control->name());
     QWidget* widget = screen_.widget(control->name());

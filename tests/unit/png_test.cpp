@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer, read back by libpng's own reader: the size, the colour type
-// and every sample come back as written.
+// and every sample come back as written; the plain-PNG reader gives the same
+// samples as RGBA and refuses the files a reader would have to convert.
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <string>
 
 namespace {
@@ -96,6 +98,71 @@ TEST(PngTest, EmptyPictureOrSizeThatDoesNotMatchThePixelsGivesNothing) {
         << c.width << "x" << c.height << ", " << c.bytes << " bytes";
   }
   EXPECT_NE(platform::EncodePng(2, 1, platform::PngColour::kRgb, std::string(6, '\1')), "");
+}
+
+// A PNG of one 8-bit grey pixel with a gAMA chunk, written by libpng's full
+// writer, or a 16-bit one.
+std::string FullWriterPng(double gamma, int depth) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "";
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, 1, 1, depth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  png_write_info(png, info);
+  png_byte row[2] = {0x80, 0x80};
+  png_write_row(png, row);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngTest, PlainReaderGivesTheSamplesAsRgba) {
+  const std::string grey("\x00\x7f\xff\x10\x20\x30", 6);  // 3 × 2
+  auto back = platform::DecodePlainPng(platform::EncodePng(3, 2, platform::PngColour::kGrey, grey));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->width, 3);
+  EXPECT_EQ(back->height, 2);
+  std::string expected;
+  for (char g : grey) expected += std::string(3, g) + "\xff";
+  EXPECT_TRUE(back->rgba == expected);
+
+  const std::string rgb = Pattern(3 * 33 * 7);
+  back = platform::DecodePlainPng(platform::EncodePng(33, 7, platform::PngColour::kRgb, rgb));
+  ASSERT_TRUE(back.has_value());
+  expected.clear();
+  for (std::size_t i = 0; i < rgb.size(); i += 3) expected += rgb.substr(i, 3) + "\xff";
+  EXPECT_TRUE(back->rgba == expected);
+  EXPECT_TRUE(platform::DecodePlainPng(FullWriterPng(0, 8)).has_value());
+}
+
+TEST(PngTest, PlainReaderRefusesWhatItWouldHaveToConvert) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a gamma", FullWriterPng(1 / 2.2, 8)},
+      {"a linear gamma", FullWriterPng(1.0, 8)},
+      {"16 bits a sample", FullWriterPng(0, 16)},
+      {"no PNG", "GIF89a"},
+      {"a cut PNG",
+       platform::EncodePng(4, 4, platform::PngColour::kGrey, std::string(16, 'a')).substr(0, 40)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.bytes.size(), 0u) << c.what;
+    EXPECT_FALSE(platform::DecodePlainPng(c.bytes).has_value()) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/heap.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
@@ -18,12 +22,29 @@ constexpr int kThemeIconDelayMs = 500;
 
 // The icon every window takes. Held on the heap and let go when the
 // application goes, not kept in a static: that would be destroyed only after
-// the application, whose icon engine (the SVG plugin) made it.
+// the application, whose icon engine (for the theme's SVG, the SVG
+// plugin) made it.
 QIcon* current_icon = nullptr;
+
+// The built-in icon: the pixels rendered from the SVG at build time, in
+// Qt's own pixmap format, read where the resources keep them.
+QIcon BuiltInIcon() {
+  QIcon icon;
+  for (int size : {LADLEWISE_ICON_SIZES}) {
+    const QResource file(QStringLiteral(":/icons/%1.argb").arg(size));
+    if (file.compressionAlgorithm() != QResource::NoCompression ||
+        file.size() != static_cast<qint64>(size) * size * 4) {
+      continue;
+    }
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(file.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied)));
+  }
+  return icon;
+}
 
 QIcon& CurrentIcon() {
   if (current_icon == nullptr) {
-    current_icon = new QIcon(QStringLiteral(":/icons/" LADLEWISE_APP_ID ".svg"));
+    current_icon = new QIcon(BuiltInIcon());
     qAddPostRoutine([] {
       delete current_icon;
       current_icon = nullptr;
@@ -39,6 +60,9 @@ QIcon& CurrentIcon() {
 // the SVG and take the theme's copy of it once they are up.
 void AdoptThemeIcon() {
   const QIcon themed = QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID));
+  // The lookup read every theme's index into a few thousand strings, all
+  // freed again: the keep-freed setting would hold them for the whole run.
+  platform::GiveBackFreedHeap();
   if (themed.isNull()) return;
   const qint64 previous = CurrentIcon().cacheKey();
   CurrentIcon() = themed;

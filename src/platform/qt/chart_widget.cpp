@@ -1,136 +1,152 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/chart_widget.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
-#include <QValueAxis>
-#include <QGraphicsLayout>
-#include <algorithm>
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QtGlobal>
+
+#ifndef LADLEWISE_CHART_MODULE_FROM_BINDIR
+#define LADLEWISE_CHART_MODULE_FROM_BINDIR ""
+#endif
+#ifndef LADLEWISE_CHART_MODULE_BUILT
+#define LADLEWISE_CHART_MODULE_BUILT ""
+#endif
+#ifndef LADLEWISE_BUILD_TREE
+#define LADLEWISE_BUILD_TREE ""
+#endif
 
 namespace platform::qt {
 
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
-
-// The axis' top: the largest value, at least 1 so an empty chart has a scale.
-double Top(double largest) { return std::max(1.0, largest * 1.1); }
-
-// Small text: two dozen categories and two value axes share a strip of a
-// page about 150 px high.
-QFont Small(const QFont& base, qreal points) {
-  QFont font(base);
-  font.setPointSizeF(points);
-  return font;
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  const std::string exe(buffer, static_cast<std::size_t>(n));
+  const std::size_t slash = exe.find_last_of('/');
+  return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-void Style(QAbstractAxis* axis, const QFont& base) {
-  axis->setLabelsFont(Small(base, 6));
-  axis->setGridLineVisible(axis->orientation() == Qt::Vertical &&
-                           axis->alignment() == Qt::AlignLeft);
-}
+class ChartSlot : public QWidget {
+ public:
+  ChartSlot(platform::Chart& chart, WidgetHost& host, ChartModuleSource module, QWidget* parent)
+      : QWidget(parent), chart_(chart), host_(host), module_(std::move(module)) {}
 
-// Rebuilds the whole chart from the model. A few dozen points at most, so
-// building anew is cheaper to reason about than patching series in place.
-void Fill(QChart* view, const platform::Chart& chart) {
-  view->removeAllSeries();
-  for (QAbstractAxis* axis : view->axes()) {
-    view->removeAxis(axis);
-    delete axis;
+  QWidget* shown() const { return shown_; }
+
+  void Refill() {
+    if (view_ != nullptr && host_.live()) renderer_->fill(view_, chart_);
   }
-  view->setTitle(ToQt(chart.text()));
 
-  // One name under each category, or, with a step, a value axis that names
-  // every step-th place (a month of days does not fit a name under each).
-  const std::vector<std::string>& names = chart.categories();
-  const int count = static_cast<int>(names.size());
-  QAbstractAxis* x = nullptr;
-  if (chart.label_step <= 1) {
-    auto* axis = new QBarCategoryAxis;
-    for (const std::string& name : names) axis->append(ToQt(name));
-    x = axis;
-  } else {
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(-0.5, std::max(0, count - 1) + 0.5);
-    for (int i = 0; i < count; ++i) {
-      if (i % chart.label_step == 0 || i == count - 1) {
-        axis->append(ToQt(names[static_cast<std::size_t>(i)]), i);
-      }
-    }
-    x = axis;
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (!tried_) Load();
   }
-  view->addAxis(x, Qt::AlignBottom);
-  Style(x, view->font());
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (shown_ != nullptr) shown_->setGeometry(rect());
+  }
 
-  auto* bars = new QBarSeries;
-  double bar_top = 0, line_top = 0;
-  std::vector<QLineSeries*> lines;
-  for (const platform::Chart::Series& series : chart.series()) {
-    if (series.style == platform::Chart::Style::kBars) {
-      auto* set = new QBarSet(ToQt(series.name));
-      for (double v : series.values) {
-        *set << v;
-        bar_top = std::max(bar_top, v);
-      }
-      bars->append(set);
+ private:
+  void Load() {
+    if (!host_.live()) return;  // the model may be gone: nothing to show
+    tried_ = true;
+    const LoadedChartModule& module = module_();
+    if (module.renderer != nullptr) {
+      renderer_ = module.renderer;
+      view_ = renderer_->create(this);
+      renderer_->fill(view_, chart_);
+      shown_ = view_;
     } else {
-      auto* line = new QLineSeries;
-      line->setName(ToQt(series.name));
-      for (std::size_t i = 0; i < series.values.size(); ++i) {
-        line->append(static_cast<double>(i), series.values[i]);
-        line_top = std::max(line_top, series.values[i]);
-      }
-      lines.push_back(line);
+      auto* line = new QLabel(
+          QStringLiteral("图表无法显示：") + QString::fromStdString(module.problem), this);
+      line->setWordWrap(true);
+      line->setAlignment(Qt::AlignCenter);
+      shown_ = line;
     }
+    shown_->setGeometry(rect());
+    shown_->show();
   }
 
-  auto* left = new QValueAxis;
-  left->setRange(0, Top(bar_top));
-  left->setLabelFormat("%d");
-  left->setTickCount(3);
-  view->addAxis(left, Qt::AlignLeft);
-  Style(left, view->font());
-  view->addSeries(bars);
-  bars->attachAxis(x);
-  bars->attachAxis(left);
-  if (!lines.empty()) {
-    auto* right = new QValueAxis;
-    right->setRange(0, Top(line_top));
-    right->setLabelFormat("%d");
-    right->setTickCount(3);
-    view->addAxis(right, Qt::AlignRight);
-    Style(right, view->font());
-    for (QLineSeries* line : lines) {
-      view->addSeries(line);
-      line->attachAxis(x);
-      line->attachAxis(right);
-    }
-  }
-}
+  platform::Chart& chart_;
+  WidgetHost& host_;
+  ChartModuleSource module_;
+  bool tried_ = false;
+  const ChartRenderer* renderer_ = nullptr;
+  QWidget* view_ = nullptr;
+  QWidget* shown_ = nullptr;
+};
 
 }  // namespace
 
-QWidget* CreateChartWidget(platform::Chart& chart, WidgetHost& host, QWidget* parent) {
-  auto* model = new QChart;
-  model->legend()->setAlignment(Qt::AlignRight);
-  model->legend()->setFont(Small(model->font(), 8));
-  model->setTitleFont(Small(model->font(), 8));
-  model->setMargins(QMargins(0, 0, 0, 0));
-  model->layout()->setContentsMargins(0, 0, 0, 0);
-  model->setBackgroundRoundness(0);
-  auto* widget = new QChartView(model, parent);  // takes the chart over
-  widget->setRenderHint(QPainter::Antialiasing);
-  Fill(model, chart);
-  BindControl(host, chart, widget, [model, &chart](Change change, int, int) {
-    if (change == Change::kSeries || change == Change::kText) Fill(model, chart);
+std::vector<std::string> ChartModulePaths(const std::string& program_folder) {
+  std::vector<std::string> paths;
+  const std::string from_bindir = LADLEWISE_CHART_MODULE_FROM_BINDIR;
+  if (!program_folder.empty() && !from_bindir.empty()) {
+    paths.push_back(program_folder + "/" + from_bindir);
+  }
+  const std::string tree = LADLEWISE_BUILD_TREE;
+  const std::string built = LADLEWISE_CHART_MODULE_BUILT;
+  if (!tree.empty() && !built.empty() && (program_folder + "/").starts_with(tree + "/")) {
+    paths.push_back(built);
+  }
+  return paths;
+}
+
+LoadedChartModule LoadChartModule(const std::vector<std::string>& paths) {
+  LoadedChartModule loaded;
+  loaded.problem = "找不到图表组件";
+  for (const std::string& path : paths) {
+    if (access(path.c_str(), F_OK) != 0) continue;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      loaded.problem = "图表组件无法载入（" + std::string(why != nullptr ? why : path) + "）";
+      continue;
+    }
+    auto entry = reinterpret_cast<ChartModuleEntry>(dlsym(handle, kChartModuleEntry));
+    const ChartRenderer* renderer = entry != nullptr ? entry(kChartModuleVersion) : nullptr;
+    if (renderer == nullptr) {
+      // Another build's module. It stays loaded: the Qt libraries it
+      // brought have registered their types, which must not go again.
+      loaded.problem = "图表组件与程序版本不符（" + path + "）";
+      continue;
+    }
+    loaded.renderer = renderer;
+    loaded.problem.clear();
+    return loaded;
+  }
+  return loaded;
+}
+
+const LoadedChartModule& ProcessChartModule() {
+  static const LoadedChartModule module = [] {
+    LoadedChartModule loaded = LoadChartModule(ChartModulePaths(ProgramFolder()));
+    if (loaded.renderer == nullptr) qWarning("ladlewise: %s", loaded.problem.c_str());
+    return loaded;
+  }();
+  return module;
+}
+
+QWidget* CreateChartWidget(platform::Chart& chart, WidgetHost& host, QWidget* parent,
+                           ChartModuleSource module) {
+  auto* widget = new ChartSlot(chart, host, std::move(module), parent);
+  BindControl(host, chart, widget, [widget](Change change, int, int) {
+    if (change == Change::kSeries || change == Change::kText) widget->Refill();
   });
   return widget;
+}
+
+QWidget* ShownChart(QWidget* chart_widget) {
+  auto* slot = dynamic_cast<ChartSlot*>(chart_widget);
+  return slot != nullptr ? slot->shown() : nullptr;
 }
 
 }  // namespace platform::qt

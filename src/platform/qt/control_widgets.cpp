@@ -7,9 +7,12 @@
 
 #include "platform/qt/chart_widget.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,10 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <optional>
+#include <string_view>
+
+#include "platform/png.h"
 
 namespace platform::qt {
 
@@ -200,11 +207,36 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   return widget;
 }
 
+}  // namespace
+
+// A plain PNG (the banner, the icon, a captcha without colour management)
+// is read by libpng alone. Qt, asked to guess a format, would first load
+// every image plug-in it has, and the libraries behind them, to ask each
+// one; even told the format, its reader looks its plug-ins up at first use.
+// It reads what libpng leaves, as it always did.
+QPixmap ReadPicture(std::string_view bytes) {
+  static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.empty()) return {};
+  if (const std::optional<platform::RgbaPicture> plain = platform::DecodePlainPng(bytes)) {
+    // The copy owns its samples; the decoded ones go with `plain`.
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(plain->rgba.data()),
+                                     plain->width, plain->height, plain->width * 4,
+                                     QImage::Format_RGBA8888)
+                                  .copy());
+  }
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (!bytes.starts_with(kPngSignature)) return QPixmap::fromImage(QImage::fromData(data));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
+namespace {
+
 void ShowImage(QLabel* widget, const platform::PictureBox& box) {
-  const std::string& bytes = box.image();
-  QPixmap picture;
-  if (!bytes.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                             static_cast<uint>(bytes.size()))) {
+  const QPixmap picture = ReadPicture(box.image());
+  if (!picture.isNull()) {
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setPixmap(picture);
   } else {

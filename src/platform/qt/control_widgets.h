@@ -3,8 +3,10 @@
 // each binds both directions.
 #pragma once
 
+#include <QPixmap>
 #include <QTabWidget>
 #include <QWidget>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "platform/qt/control_binding.h"
@@ -15,5 +17,9 @@ namespace platform::qt {
 // boxes. List views and tab controls have makers of their own.
 QWidget* CreateControlWidget(WidgetHost& host, platform::Control& control, QWidget* parent);
 QTabWidget* CreateTabWidget(WidgetHost& host, platform::TabControl& tab, QWidget* parent);
+
+// The picture in `bytes` (PNG, or any format Qt reads), null when they hold
+// none.
+QPixmap ReadPicture(std::string_view bytes);
 
 }  // namespace platform::qt
