@@ -56,7 +56,15 @@ bool WaitStep(int64_t deadline_us) {
 void PumpWait(int64_t microseconds) {
   const double scaled = static_cast<double>(microseconds) / g_time_scale;
   const int64_t deadline = NowUs() + static_cast<int64_t>(scaled);
-  Loop().ProcessPending();
+  // A wait that blocks handles what is pending as it starts: the dispatcher
+  // sends the posted events before it polls, and a ready socket or timer
+  // ends the poll at once. Only a wait too short to block handles it here,
+  // so a pause costs one poll, not a poll that cannot wait and then one
+  // that does.
+  if (!WaitStep(deadline)) {
+    Loop().ProcessPending();
+    return;
+  }
   while (WaitStep(deadline)) {
   }
 }
