@@ -38,6 +38,18 @@ void Style(QAbstractAxis* axis, const QFont& base) {
                            axis->alignment() == Qt::AlignLeft);
 }
 
+// A value axis on `side` from 0 to above `largest`, labelled in whole
+// numbers: the bars' counts on the left, the lines' on the right.
+QValueAxis* AddCountAxis(QChart* view, double largest, Qt::Alignment side) {
+  auto* axis = new QValueAxis;
+  axis->setRange(0, Top(largest));
+  axis->setLabelFormat("%d");
+  axis->setTickCount(3);
+  view->addAxis(axis, side);
+  Style(axis, view->font());
+  return axis;
+}
+
 // Rebuilds the whole chart from the model. A few dozen points at most, so
 // building anew is cheaper to reason about than patching series in place.
 void Fill(QChart* view, const platform::Chart& chart) {
@@ -93,22 +105,12 @@ void Fill(QChart* view, const platform::Chart& chart) {
     }
   }
 
-  auto* left = new QValueAxis;
-  left->setRange(0, Top(bar_top));
-  left->setLabelFormat("%d");
-  left->setTickCount(3);
-  view->addAxis(left, Qt::AlignLeft);
-  Style(left, view->font());
+  QValueAxis* left = AddCountAxis(view, bar_top, Qt::AlignLeft);
   view->addSeries(bars);
   bars->attachAxis(x);
   bars->attachAxis(left);
   if (!lines.empty()) {
-    auto* right = new QValueAxis;
-    right->setRange(0, Top(line_top));
-    right->setLabelFormat("%d");
-    right->setTickCount(3);
-    view->addAxis(right, Qt::AlignRight);
-    Style(right, view->font());
+    QValueAxis* right = AddCountAxis(view, line_top, Qt::AlignRight);
     for (QLineSeries* line : lines) {
       view->addSeries(line);
       line->attachAxis(x);
