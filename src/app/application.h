@@ -40,6 +40,8 @@ struct ApplicationHooks {
   // The folder of the operations log's daily files; empty: the log is kept
   // in the window only.
   std::string log_folder;
+  // The practice program: the About box says so.
+  bool practice = false;
 };
 
 class Application {
@@ -76,6 +78,7 @@ class Application {
   void SetUpLoginWindow();
   void CreateMainWindow();
   login::HandOver MakeHandOver();
+  void ShowAboutBox() const;
   void WindowGone();
 
   shell::Settings settings_;

@@ -25,6 +25,8 @@ struct ProgramOptions {
   platform::qt::StopSignals* stop_signals = nullptr;
   // Where the daily log files go; empty: shell::LogFile::DefaultFolder().
   std::string log_folder;
+  // The practice program (ladlewise-practice).
+  bool practice = false;
 };
 
 // Starts the application with `settings` and runs the message loop until
