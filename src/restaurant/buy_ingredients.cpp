@@ -13,8 +13,9 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
                                protocol::RequestChannel& purchase, shell::Context shell,
                                BuyIngredientsWindow& window)
     : farm_crops_(farm_crops), purchase_(purchase), shell_(shell), window_(window) {
-  protocol::Bind(farm_crops_, [this] { return FarmCropsBody(shell_.session); },
-                 [this](const std::string& text) { Show(ParseFarmCrops(text)); });
+  protocol::Bind(
+      farm_crops_, [this] { return FarmCropsBody(shell_.session); },
+      [this](const std::string& text) { Show(ParseFarmCrops(text)); });
   protocol::Bind(
       purchase_,
       [this] {
@@ -26,8 +27,6 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
         return body;
       },
       [this](const std::string& text) { Show(ParsePurchaseReply(text)); });
-  window_.农场作物1.on_click = [this] { GetBuyableCount(); };
-  window_.购买.on_click = [this] { Buy(); };
 }
 
 void BuyIngredients::Created() {
