@@ -12,7 +12,7 @@ namespace app {
 
 std::string AboutText(const AboutFacts& facts) {
   std::string text = std::string("Ladlewise ") + Version();
-  if (facts.practice) text += "（练习模式）";
+  if (!facts.mark.empty()) text += "（" + facts.mark + "）";
   text += "\n替你玩网页餐厅游戏的助手。\n\n";
   text +=
       "自由软件：依照 GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本"

@@ -11,7 +11,7 @@
 namespace app {
 
 struct AboutFacts {
-  bool practice = false;
+  std::string mark;  // after the name, as the windows' titles carry it ("练习")
   std::string accounts_file;    // use.edb
   std::string key_file;         // protect.key
   std::string settings_folder;  // each account's kept settings; empty: none kept

@@ -50,11 +50,10 @@ std::string Printable(const std::string& bytes) {
 }  // namespace
 
 std::string FrameDump(const std::string& frame) {
+  // The body is the JSON object after the key; a byte before it (the time
+  // stamp's, some minutes of every day) may itself be '{'.
+  const std::size_t body = frame.find("{\"", std::min(frame.size(), kHeaderBytes));
   const std::size_t header = std::min(frame.size(), kHeaderBytes);
-  // The body's '{' comes after the key, the 4 bytes of the timestamp and
-  // the 32 hex digits of the signature: a timestamp byte can be 0x7B too
-  // (for 18 hours at a time as its third byte), so look past them.
-  const std::size_t body = frame.find('{', std::min(frame.size(), header + 4 + 32));
   std::string out =
       std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
   if (body == std::string::npos || body < header) {
