@@ -87,7 +87,7 @@ login::HandOver Application::MakeHandOver() {
   login::HandOver h;
   h.account_lock_path = [this](const std::string& qq) -> std::string {
     const std::string name = shell::LogFile::AccountName(qq);
-    if (hooks_.log_folder.empty() || name.empty()) return "";
+    if (hooks_.log_folder.empty() || name == shell::LogFile::kNoAccount) return "";
     return hooks_.log_folder + "/" + name + "/" + kAccountLockFile;
   };
   h.open_account = [this](const std::string& qq) {

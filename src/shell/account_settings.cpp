@@ -143,7 +143,7 @@ AccountSettings ParseAccountSettings(std::string_view text) {
 
 std::string AccountSettingsPath(const std::string& folder, const std::string& qq) {
   const std::string name = LogFile::AccountName(qq);
-  if (folder.empty() || name.empty()) return "";
+  if (folder.empty() || name == LogFile::kNoAccount) return "";
   return folder + "/" + name + ".conf";
 }
 

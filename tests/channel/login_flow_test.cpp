@@ -24,6 +24,7 @@
 #include "login/digest.h"
 #include "login/saved_accounts.h"
 #include "platform/protect.h"
+#include "shell/account_settings.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
 #include "raw_server.h"
@@ -615,6 +616,57 @@ TEST_F(LoginFlowTest, AFailedSaveIsToldAfterTheHandOversRequestsStarted) {
   // The recipes, the own restaurant and both friend lists had gone out.
   EXPECT_GE(requests_when_told, 4u);
   EXPECT_EQ(world_.game().log().Requests(RequestKind::k刷好友2).size(), 1u);
+}
+
+// The page "挂机设置" and the window's place, changed in one run, are the
+// account's again after its next sign-in; another account starts from the
+// window's first state.
+TEST_F(LoginFlowTest, AnAccountsSettingsComeBackWithItsNextSignIn) {
+  settings_folder_ = data_ / "accounts";
+  const auto sign_in = [this](const std::string& qq, const char* password) {
+    Start();
+    Type(qq, password, world_.login().CurrentCaptcha());
+    ASSERT_TRUE(flow().Login());
+  };
+  const auto end = [this] {
+    application_->game().window.RequestClose();
+    ASSERT_TRUE(application_->finished());
+    application_.reset();
+  };
+
+  sign_in(kQq, "practice");
+  shell::MainWindow& first = application_->game().window;
+  EXPECT_FALSE(first.placed());  // nothing kept yet: it opens in the middle
+  ASSERT_TRUE(first.编辑框1.Type("45"));
+  first.选择框2.SetChecked(false);
+  first.选择框2.on_toggled();
+  first.MoveTo(120, 90);  // as the backend reports a move
+  end();  // the move, still settling, is saved as the window goes
+
+  sign_in(kQq, "practice");
+  shell::MainWindow& again = application_->game().window;
+  EXPECT_EQ(again.编辑框1.text(), "45");
+  EXPECT_FALSE(again.选择框2.checked());
+  EXPECT_TRUE(again.选择框1.checked());
+  EXPECT_TRUE(again.placed());
+  EXPECT_EQ(again.screen_x, 120);
+  EXPECT_EQ(again.screen_y, 90);
+  end();
+
+  sign_in(std::to_string(sim::kSecondPlayerQq), sim::kSecondPracticePassword);
+  shell::MainWindow& other = application_->game().window;
+  EXPECT_EQ(other.编辑框1.text(), "30");
+  EXPECT_EQ(other.编辑框2.text(), "80");
+  EXPECT_EQ(other.编辑框3.text(), "120");
+  for (const platform::CheckBox* box : {&other.选择框1, &other.选择框2, &other.自动补充,
+                                        &other.自动加食材}) {
+    EXPECT_TRUE(box->checked()) << box->name();
+  }
+  EXPECT_FALSE(other.placed());
+  end();
+  EXPECT_EQ(shell::LoadAccountSettings(shell::AccountSettingsPath(settings_folder_, kQq))
+                .patrol_minutes,
+            "45");
 }
 
 }  // namespace
