@@ -191,8 +191,9 @@ void RequestChannel::ReceiveChunk() {
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
   if (handle) handle(json);
-  // The reply has been parsed and shown: its parse peak goes back to the
-  // system (a large friend list's JSON tree is many times the reply).
+  // The reply has been parsed and shown: the one place a large reply's
+  // parse peak goes back to the system (a large friend list's JSON tree is
+  // many times the reply).
   const std::size_t reply_bytes = json.size();
   std::string().swap(json);
   platform::GiveBackAfterReply(reply_bytes);
