@@ -49,6 +49,9 @@ struct ApplicationHooks {
   // Where the running instances take their slots (shell::TakeInstanceSlot);
   // empty: this instance takes none and opens its windows in the middle.
   std::string instance_folder;
+  // A word every window's title carries after the program's name ("练习"
+  // in practice mode); empty: none.
+  std::string title_mark;
 };
 
 // How far right and down each instance slot after the first opens its
@@ -119,6 +122,10 @@ class Application {
 // In the account's log folder: held (flock) by the instance signed in with
 // the account.
 inline constexpr char kAccountLockFile[] = "instance.lock";
+// Puts `mark` (see ApplicationHooks::title_mark) at the end of the title of a
+// window whose title names the program's version (the login window).
+void MarkTitle(platform::Window& window, const std::string& mark);
+
 inline constexpr char kAccountsFailedText[] = "用户数据加载失败！";
 inline constexpr char kAccountsFailedTitle[] = "信息：";
 // Left in the current folder by an earlier run; removed at every start.

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
   program.settings_folder = shell::DefaultAccountSettingsFolder(kPracticeFolderName);
   // The slots are shared with the real program's instances: a practice
   // window beside a real one opens off it too.
+  // Every window says it is the practice world's, beside a real one.
+  program.title_mark = "练习";
   const int code = app::RunProgram(runtime, settings, {}, program);
 
   world->Stop();

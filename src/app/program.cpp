@@ -59,6 +59,7 @@ int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
                                                           : options.settings_folder;
   hooks.instance_folder =
       options.instance_folder.empty() ? shell::InstanceSlotFolder() : options.instance_folder;
+  hooks.title_mark = options.title_mark;
 
   int code = 0;
   {

@@ -31,6 +31,8 @@ struct ProgramOptions {
   // Where the running instances take their slots; empty:
   // shell::InstanceSlotFolder().
   std::string instance_folder;
+  // See ApplicationHooks::title_mark.
+  std::string title_mark;
 };
 
 // Starts the application with `settings` and runs the message loop until
