@@ -122,6 +122,7 @@ class Application {
 // In the account's log folder: held (flock) by the instance signed in with
 // the account.
 inline constexpr char kAccountLockFile[] = "instance.lock";
+
 // Puts `mark` (see ApplicationHooks::title_mark) at the end of the title of a
 // window whose title names the program's version (the login window).
 void MarkTitle(platform::Window& window, const std::string& mark);
