@@ -98,6 +98,7 @@ class Application {
   void CreateMainWindow();
   login::HandOver MakeHandOver();
   int PlaceOffset() const;
+  void ShowAboutBox() const;
   void WindowGone();
 
   shell::Settings settings_;
