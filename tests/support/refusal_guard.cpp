@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -48,26 +47,12 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-// Where the body starts: the first '{' after the signature (32 hex digits
-// in lower case). The four timestamp bytes before the signature may hold a
-// '{' (0x7B) themselves: the third does for 256 seconds in every 65536.
-std::size_t BodyStart(const std::string& frame) {
-  constexpr std::size_t kSignature = 32;
-  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-  for (std::size_t at = frame.find('{'); at != std::string::npos; at = frame.find('{', at + 1)) {
-    if (at >= kSignature &&
-        std::all_of(frame.begin() + static_cast<std::ptrdiff_t>(at - kSignature),
-                    frame.begin() + static_cast<std::ptrdiff_t>(at), hex)) {
-      return at;
-    }
-  }
-  return std::string::npos;
-}
-
 }  // namespace
 
 std::string FrameDump(const std::string& frame) {
-  const std::size_t body = BodyStart(frame);
+  // The body is the JSON object after the key; a byte before it (the time
+  // stamp's, some minutes of every day) may itself be '{'.
+  const std::size_t body = frame.find("{\"", std::min(frame.size(), kHeaderBytes));
   const std::size_t header = std::min(frame.size(), kHeaderBytes);
   std::string out =
       std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));
