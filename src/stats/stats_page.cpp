@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/text.h"
@@ -52,12 +53,14 @@ void StatsPage::Open() {
   days_.assign(kDays, Figures{});
   std::set<std::string> shown_paths;
   day_names_.assign(kDays, std::string());
+  day_titles_.assign(kDays, std::string());
   for (int i = 0; i < kDays; ++i) {
     const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
     const platform::LocalMoment date = platform::LocalMomentOf(moment);
     // The day of the month is enough under a bar; the month shows on the 1st.
     day_names_[i] = date.day == 1 || i == 0 ? Number(date.month) + "/" + Number(date.day)
                                             : Number(date.day);
+    day_titles_[i] = Number(date.month) + "月" + Number(date.day) + "日";
     const std::string name = shell::LogFile::FileName(moment);
     // No folder or no file: a day without work.
     static const DayFigures kNone;
@@ -128,27 +131,34 @@ void StatsPage::Show() {
 
   using Series = platform::Chart::Series;
   using Style = platform::Chart::Style;
-  std::vector<std::string> hours;
-  Series exp{"经验", Style::kBars, {}}, coins{"金币", Style::kBars, {}};
-  Series visits{"拜访", Style::kLine, {}};
+  // One colour per series across both charts (places in the chart palette).
+  enum Colour { kExperience, kCoins, kVisits, kMeals, kCleanings };
+  constexpr double kNotYet = std::numeric_limits<double>::quiet_NaN();
+  const int hour_now = platform::LocalMomentOf(platform::EpochSecondsNow()).hour;
+  std::vector<std::string> hours, hour_titles;
+  Series exp{"经验", Style::kBars, {}, kExperience}, coins{"金币", Style::kBars, {}, kCoins};
+  Series visits{"拜访", Style::kLine, {}, kVisits};
   for (int h = 0; h < 24; ++h) {
     const Figures f = today_.Hour(h);
     hours.push_back(Number(h));
-    exp.values.push_back(static_cast<double>(f.experience));
-    coins.values.push_back(static_cast<double>(f.coins));
-    visits.values.push_back(static_cast<double>(f.visits));
+    hour_titles.push_back(Number(h) + "时");
+    // The hours still to come have no figures yet, not figures of 0.
+    const bool come = h <= hour_now;
+    exp.values.push_back(come ? static_cast<double>(f.experience) : kNotYet);
+    coins.values.push_back(come ? static_cast<double>(f.coins) : kNotYet);
+    visits.values.push_back(come ? static_cast<double>(f.visits) : kNotYet);
   }
-  shell_.window.统计今日.SetData(std::move(hours), {exp, coins, visits});
+  shell_.window.统计今日.SetData(std::move(hours), {exp, coins, visits}, std::move(hour_titles));
 
-  Series day_exp{"经验", Style::kBars, {}}, day_coins{"金币", Style::kBars, {}};
-  Series meals{"蹭饭", Style::kLine, {}}, cleanings{"扫垃圾", Style::kLine, {}};
+  Series day_exp{"经验", Style::kBars, {}, kExperience}, day_coins{"金币", Style::kBars, {}, kCoins};
+  Series meals{"蹭饭", Style::kLine, {}, kMeals}, cleanings{"扫垃圾", Style::kLine, {}, kCleanings};
   for (const Figures& f : days_) {
     day_exp.values.push_back(static_cast<double>(f.experience));
     day_coins.values.push_back(static_cast<double>(f.coins));
     meals.values.push_back(static_cast<double>(f.meals));
     cleanings.values.push_back(static_cast<double>(f.cleanings()));
   }
-  shell_.window.统计三十天.SetData(day_names_, {day_exp, day_coins, meals, cleanings});
+  shell_.window.统计三十天.SetData(day_names_, {day_exp, day_coins, meals, cleanings}, day_titles_);
 }
 
 }  // namespace stats

@@ -5,7 +5,6 @@
 // a click on its tab. Its screenshot is the README's picture of the page.
 #include <gtest/gtest.h>
 
-#include <QChartView>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,7 +16,6 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
-#include "platform/qt/chart_widget.h"
 #include "platform/text.h"
 #include "shell/log_file.h"
 #include "support/session_screen.h"
@@ -91,10 +89,7 @@ TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   EXPECT_EQ(today.Hour(11).visits, 0);
   test_support::ProcessEvents();
   EXPECT_TRUE(Shown("统计今日合计").startsWith(QStringLiteral("今日：经验+")));
-  // The chart module was loaded when the page first showed its chart.
-  auto* chart = qobject_cast<QChartView*>(platform::qt::ShownChart(screen_->widget("统计今日")));
-  ASSERT_NE(chart, nullptr);
-  EXPECT_EQ(chart->chart()->title(), QStringLiteral("今日（按小时）"));
+  EXPECT_EQ(screen_->widget("统计今日")->accessibleName(), QStringLiteral("今日（按小时）"));
   EXPECT_TRUE(screen_->Screenshot("stats_after_a_day.png", stats::kPage));
 }
 
