@@ -2,6 +2,7 @@
 #include "shell/connection_status.h"
 
 #include "shell/tray.h"
+#include "shell/log_texts.h"
 
 namespace shell {
 
@@ -39,12 +40,12 @@ std::string DurationText(int64_t ms) {
 }
 
 std::string FailureLine(const std::string& operation, int failed_attempts, int64_t failing_ms) {
-  return operation + "：服务器没有回应，已重试" + std::to_string(failed_attempts) + "次（" +
-         DurationText(failing_ms) + "），继续重试…";
+  return FormatLine(LineKind::kOutage, {operation, "已重试" + std::to_string(failed_attempts) + "次（" +
+                                                      DurationText(failing_ms) + "），继续重试…"});
 }
 
 std::string RecoveryLine(const std::string& operation, int64_t failing_ms) {
-  return operation + "：已恢复（中断" + DurationText(failing_ms) + "）";
+  return FormatLine(LineKind::kRecovered, {operation, "（中断" + DurationText(failing_ms) + "）"});
 }
 
 ConnectionStatus::ConnectionStatus(MainWindow& window, const SessionState& session,
