@@ -19,6 +19,12 @@ constexpr int64_t kDaySeconds = 24 * 60 * 60;
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
+// Minutes of a day as hours to a tenth: "1.5".
+std::string HoursText(int64_t minutes) {
+  const int64_t tenths = (minutes * 10 + 30) / 60;
+  return Number(tenths / 10) + (tenths % 10 ? "." + Number(tenths % 10) : "");
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -118,11 +124,17 @@ void StatsPage::Show() {
   const Figures t = today_.Total();
   std::string line = "今日：经验+" + Number(t.experience) + " 金币+" + Number(t.coins) + " 拜访" +
                      Number(t.visits) + " 蹭饭" + Number(t.meals) + " 扫垃圾" +
-                     Number(t.cleanings()) + " 加食材" + Number(t.top_ups) + " 购买" +
-                     Number(t.purchases);
+                     Number(t.cleanings()) + " 挂机" + HoursText(t.automatic_minutes) + "小时";
+  // The rarer figures only when there are some: the line must fit its label.
+  auto some = [&line](const char* name, int64_t n, const char* unit = "") {
+    if (n > 0) line += std::string(" ") + name + Number(n) + unit;
+  };
+  some("加食材", t.top_ups);
+  some("购买", t.purchases);
   if (t.purchase_cost > 0) line += "(" + Number(t.purchase_cost) + "大洋)";
-  line += " 雇佣" + Number(t.hires) + " 解雇" + Number(t.dismissals) + " 中断" +
-          Number(t.outage_minutes) + "分钟";
+  some("雇佣", t.hires);
+  some("解雇", t.dismissals);
+  some("中断", t.outage_minutes, "分钟");
   shell_.window.统计今日合计.SetText(line);
 
   using Series = platform::Chart::Series;

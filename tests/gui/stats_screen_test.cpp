@@ -18,6 +18,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "shell/log_file.h"
+#include "shell/log_texts.h"
 #include "support/session_screen.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -68,7 +69,9 @@ class StatsScreen : public test_support::SessionScreenTest {
 TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   const int64_t now = platform::EpochSecondsNow();
   const int64_t eight = now - now % 86400;  // 8 o'clock, as the log's times read
-  game_->window.按钮1.SetText(automation::kStarted);  // as after 开始挂机
+  At(eight + 3600);
+  game_->window.按钮1.SetText(automation::kStarted);  // as after 开始挂机 at 9
+  game_->log.InsertStamped(shell::FormatLine(shell::LineKind::kAutomaticStarted));
   uint64_t seed = 3;
   for (int hour : {9, 10, 12, 13, 15, 16, 19}) ScanAt(eight + (hour - 8) * 3600 + 600, ++seed);
 

@@ -239,7 +239,7 @@ class ChartView : public QWidget {
     const int bars_width = names(Style::kBars);
     const int lines_width = names(Style::kLine);
     if (l.has_bars) draw(Style::kBars, 0);
-    if (l.has_lines) draw(Style::kLine, width() - lines_width + 6);
+    if (l.has_lines) draw(Style::kLine, width() - lines_width);
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
