@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
@@ -42,6 +43,11 @@ void TopLevelWidget::moveEvent(QMoveEvent* event) {
   view_.OnMoved();
 }
 
+void TopLevelWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  view_.OnResized();
+}
+
 WindowView::WindowView(platform::Window& model) : model_(model) {}
 
 WindowView::~WindowView() {
@@ -61,7 +67,11 @@ void WindowView::Build() {
   top_ = new TopLevelWidget(*this);
   top_->setWindowTitle(QString::fromUtf8(model_.title()));
   // Qt sizes the area inside the frame; the window manager adds its own.
-  top_->setFixedSize(model_.inner_width(), model_.inner_height());
+  if (model_.resizable) {
+    top_->setMinimumSize(model_.inner_width(), model_.inner_height());
+  } else {
+    top_->setFixedSize(model_.inner_width(), model_.inner_height());
+  }
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
   seen_notify_count_ = model_.tray.notify_count();
@@ -102,6 +112,9 @@ void WindowView::Build() {
 
   for (platform::PopupMenu* menu : model_.menus()) BindMenu(*menu);
 
+  // A size or place the model was given before it was rendered.
+  ApplySize();
+  if (model_.placed()) top_->move(model_.screen_x, model_.screen_y);
   if (model_.position() != platform::kNormal) ApplyPosition();
   if (model_.tray.visible()) OnTrayChange();
   if (model_.visible()) OnWindowChange(WindowChange::kVisible);
@@ -161,11 +174,12 @@ void WindowView::OnWindowChange(WindowChange change) {
       if (!top_->isVisible()) {
         top_->setWindowModality(model_.modal() ? Qt::ApplicationModal : Qt::NonModal);
       }
-      // A new window opens in the middle of the screen; later showings keep
-      // wherever the user or a centring left it.
+      // A new window opens in the middle of the screen, unless it was
+      // given a place; later showings keep wherever the user or a centring
+      // left it.
       if (!shown_once_) {
         shown_once_ = true;
-        Centre();
+        if (!model_.placed()) Centre();
       }
       top_->show();
       break;
@@ -174,6 +188,12 @@ void WindowView::OnWindowChange(WindowChange change) {
       break;
     case WindowChange::kPosition:
       ApplyPosition();
+      break;
+    case WindowChange::kSize:
+      ApplySize();
+      break;
+    case WindowChange::kPlace:
+      top_->move(model_.screen_x, model_.screen_y);
       break;
     case WindowChange::kDestroyed:
       Detach();
@@ -190,6 +210,24 @@ void WindowView::ApplyPosition() {
   if (!centre && model_.position() == platform::kMaximised) state |= Qt::WindowMaximized;
   if (state != top_->windowState()) top_->setWindowState(state);
   if (centre) Centre();
+}
+
+void WindowView::ApplySize() {
+  if (!model_.resizable) return;
+  applying_size_ = true;
+  top_->resize(model_.shown_width() - platform::kFrameWidth,
+               model_.shown_height() - platform::kFrameHeight);
+  applying_size_ = false;
+  PlaceWidgets();
+}
+
+void WindowView::PlaceWidgets() {
+  for (Control* control : model_.controls()) {
+    QWidget* widget = WidgetOf(control->name());
+    if (widget == nullptr) continue;
+    const platform::Geometry g = model_.PlaceOf(*control);
+    widget->setGeometry(g.x, g.y, g.width, g.height);
+  }
 }
 
 void WindowView::Centre() {
@@ -294,8 +332,19 @@ void WindowView::OnUserClose() {
 
 void WindowView::OnMoved() {
   if (!live()) return;
+  if (top_->x() == model_.screen_x && top_->y() == model_.screen_y) return;
   model_.screen_x = top_->x();
   model_.screen_y = top_->y();
+  // A copy: the handler may rebind the slot while it runs.
+  const auto on_moved = model_.on_moved;
+  if (on_moved) on_moved();
+}
+
+void WindowView::OnResized() {
+  if (!live() || !model_.resizable || applying_size_) return;
+  // The user's size: the model takes it, its change places the controls
+  // (ApplySize), then on_resized hears of it.
+  model_.Resize(top_->width() + platform::kFrameWidth, top_->height() + platform::kFrameHeight);
 }
 
 void WindowView::Detach() {
