@@ -49,7 +49,10 @@ bool EditBox::Type(const std::string& text) {
 }
 
 bool ComboBox::Type(const std::string& text) {
-  if (digits_only && !AllDigits(text)) return false;
+  if (digits_only && !AllDigits(text)) {
+    if (on_input_refused) on_input_refused();
+    return false;
+  }
   SetText(text);
   return true;
 }
@@ -343,16 +346,6 @@ void Window::Resize(int width, int height) {
   if (on_resized) on_resized();
 }
 
-void Window::MoveTo(int x, int y) {
-  if (destroyed_) return;
-  placed_ = true;
-  const bool moved = x != screen_x || y != screen_y;
-  screen_x = x;
-  screen_y = y;
-  NotifyWindow(WindowChange::kPlace);
-  if (moved && on_moved) on_moved();
-}
-
 Geometry Window::PlaceOf(const Control& control) const {
   const int extra_width = shown_width_ - width_;
   const int extra_height = shown_height_ - height_;
@@ -361,6 +354,15 @@ Geometry Window::PlaceOf(const Control& control) const {
   const Geometry tab_now = control.tab->GeometryAt(extra_width, extra_height);
   return control.GeometryAt(tab_now.width - control.tab->geometry.width,
                             tab_now.height - control.tab->geometry.height);
+}
+
+void Window::MoveTo(int x, int y) {
+  if (destroyed_) return;
+  screen_x = x;
+  screen_y = y;
+  placed_ = true;
+  NotifyWindow(WindowChange::kPlace);
+  if (on_moved) on_moved();
 }
 
 void Window::Destroy() {

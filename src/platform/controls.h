@@ -173,6 +173,9 @@ class ComboBox : public Control {
   std::function<void()> on_choose;
   // Enter pressed in the edit part.
   std::function<void()> on_press_enter;
+  // Typed input was refused (a letter in a digits-only box), by Type or by
+  // the backend's own filter, so that the window can say why.
+  std::function<void()> on_input_refused;
 
  private:
   std::vector<std::string> items_;
@@ -450,12 +453,21 @@ class Window {
   // Screen place of the top left corner, kept by the backend.
   int screen_x = 0;
   int screen_y = 0;
-  // Puts the window's top left corner at a place of the screen (a saved
-  // place): it then opens there instead of in the middle of the screen.
-  // on_moved follows this and every move by the user.
+  int centre_count = 0;  // how often the window was centred
+  // Moves the top left corner there. A window given a place before it first
+  // shows opens there instead of in the middle of the screen; a place no
+  // screen shows is taken as none.
   void MoveTo(int x, int y);
   bool placed() const { return placed_; }
-  int centre_count = 0;  // how often the window was centred
+  // Pixels right and down from the middle of the screen where this window
+  // opens and is centred: a second instance of the program sets it, so that
+  // its windows never lie exactly over the first one's.
+  int place_offset = 0;
+  // The window was moved (by the user, the desktop or MoveTo); screen_x and
+  // screen_y hold the new place.
+  std::function<void()> on_moved;
+  // Esc closes the window, as its close box would.
+  bool closes_on_escape = false;
 
   TrayIcon tray;
 
@@ -480,7 +492,6 @@ class Window {
 
   std::function<void()> on_position_changed;
   std::function<void()> on_resized;
-  std::function<void()> on_moved;
   // About to be destroyed.
   std::function<void()> on_destroy;
   // Destroyed: the backend has been told; for the program's bookkeeping.
@@ -489,7 +500,7 @@ class Window {
   std::function<void()> on_close;
   void RequestClose();
 
-  enum class WindowChange { kVisible, kTitle, kPosition, kSize, kPlace, kDestroyed };
+  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed, kPlace, kSize };
   // The backend's observer (one per window; logic uses the on_ slots).
   std::function<void(Window&, WindowChange)> observer;
 

@@ -74,6 +74,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   void ApplyPosition();
   void ApplySize();
   void PlaceWidgets();
+  void ApplyPlace();
   void Centre();
   void OnTrayChange();
   void WatchTrayHost();
