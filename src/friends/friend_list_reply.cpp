@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/friend_list_reply.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/cuisine.h"
@@ -32,7 +33,7 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
   // is written out and parsed again, without a second parse of a reply
   // that may list thousands of friends.
   json_object* d = json::Member(reply.root(), "d");
-  const std::size_t count = json::Length(d);
+  const std::size_t count = std::min(json::Length(d), json::kMostListElements);
   out.rows.reserve(count);
   const char* site_name = SiteName(site);
   for (std::size_t i = 0; i < count; ++i) {

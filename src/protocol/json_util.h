@@ -43,8 +43,7 @@ json_object* Member(json_object* object, const char* key);
 // objects read by several keys each in lists of thousands: `values[i]` gets
 // what Member(object, keys[i]) would (nullptr for a key it lacks or holds
 // null).
-void Members(json_object* object, const char* const* keys, json_object** values,
-             std::size_t count);
+void Members(json_object* object, const char* const* keys, json_object** values, std::size_t count);
 template <std::size_t N>
 std::array<json_object*, N> Members(json_object* object, const std::array<const char*, N>& keys) {
   std::array<json_object*, N> values{};
@@ -82,6 +81,12 @@ inline std::string MemberJsonText(json_object* object, const char* key) {
 inline int64_t MemberWholeNumber(json_object* object, const char* key) {
   return WholeNumber(Member(object, key));
 }
+
+// The most elements a list of a reply is read for. The game's own list
+// request asks for at most 99999 entries (the talent market's "num"); a
+// list longer than that is no list the game sends, and each element read
+// becomes a row and, in a scan, a visit of 4 s or more.
+inline constexpr std::size_t kMostListElements = 99999;
 
 // Elements of an array by index from 0; nullptr beyond the end or when
 // `array` is no array.

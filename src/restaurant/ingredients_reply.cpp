@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/ingredients_reply.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "protocol/json_util.h"
 #include "protocol/reply_text.h"
@@ -42,7 +44,7 @@ FarmCrops ParseFarmCrops(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   json_object* crops = json::Member(reply.root(), "d");
   FarmCrops out;
-  const std::size_t count = json::Length(crops);
+  const std::size_t count = std::min(json::Length(crops), json::kMostListElements);
   for (std::size_t i = 0; i < count; ++i) {
     if (json::MemberWholeNumber(json::Element(crops, i), "num") > 0) out.any_crop = true;
   }

@@ -2,6 +2,7 @@
 #include "restaurant/staff_row.h"
 
 #include "platform/text.h"
+#include "protocol/json_util.h"
 
 namespace restaurant {
 
@@ -57,7 +58,10 @@ std::vector<StaffColumns> StaffRows(std::string_view epl_json_text, int64_t now)
   std::vector<StaffColumns> rows;
   // The entries are separated by TABs, which the serialized form escapes.
   if (text.find("\\t") == std::string::npos) return rows;
+  // As many rows as a list of the game holds, and no more: each row may
+  // become a request of the upkeep.
   for (const std::string& entry : platform::Split(text, "\\t")) {
+    if (rows.size() == protocol::json::kMostListElements) break;
     if (auto row = StaffRow(platform::Split(entry, ","), now)) rows.push_back(std::move(*row));
   }
   return rows;
