@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/request_channel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/heap.h"
@@ -113,6 +114,7 @@ void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied
 }
 
 void RequestChannel::OnConnected() {
+  reply_bytes_ = 0;
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
     chunk_decoder_.Reset();
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
@@ -176,6 +178,10 @@ void RequestChannel::ReceiveReply() {
     Flag() = kDone;
     Close();
   }
+  if (bytes.size() > kMostReplyBytes) {
+    DropTooLong(attempt, bytes);
+    return;
+  }
   // Otherwise the flag and the socket belong to the nested request now.
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
   HandOver(text, context);
@@ -186,7 +192,13 @@ void RequestChannel::ReceiveChunk() {
   if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
   std::string& buffer = *binding_.reply_buffer;
-  if (!AccumulateChunk(chunk_decoder_, socket_->Fetch(), buffer)) return;
+  const std::string bytes = socket_->Fetch();
+  reply_bytes_ += bytes.size();
+  if (reply_bytes_ > kMostReplyBytes) {
+    DropTooLong(attempt, buffer);
+    return;
+  }
+  if (!AccumulateChunk(chunk_decoder_, bytes, buffer)) return;
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
@@ -200,6 +212,18 @@ void RequestChannel::ReceiveChunk() {
   const std::size_t reply_bytes = json.size();
   std::string().swap(json);
   platform::GiveBackAfterReply(reply_bytes);
+}
+
+void RequestChannel::DropTooLong(int attempt, std::string& collected) {
+  handled_attempt_ = attempt;
+  CloseIfStill(attempt);
+  chunk_decoder_.Reset();
+  const std::size_t bytes = std::max(collected.size(), reply_bytes_);
+  // Its storage goes with it, and the heap it grew goes back to the system
+  // as after any large reply.
+  std::string().swap(collected);
+  if (binding_.report_too_long) binding_.report_too_long(traits_.name);
+  platform::GiveBackAfterReply(bytes);
 }
 
 }  // namespace protocol
