@@ -46,7 +46,7 @@ FarmCrops ParseFarmCrops(std::string_view reply_text) {
   FarmCrops out;
   const std::size_t count = std::min(json::Length(crops), json::kMostListElements);
   for (std::size_t i = 0; i < count; ++i) {
-    if (json::MemberWholeNumber(json::Element(crops, i), "num") > 0) out.any_crop = true;
+    if (json::Positive(json::Member(json::Element(crops, i), "num"))) out.any_crop = true;
   }
   return out;
 }
@@ -70,8 +70,12 @@ int64_t BuyProposal(std::string_view dish_id, const std::array<SlotFigures, 3>& 
 PurchaseReply ParsePurchaseReply(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   PurchaseReply out;
-  if (json::MemberWholeNumber(reply.root(), "coin") > 0) {
-    out.cost = json::MemberText(reply.root(), "coin");
+  json_object* coin = json::Member(reply.root(), "coin");
+  if (json::Positive(coin)) {
+    // The cost goes into the day's sums only as a whole number the game's
+    // types hold; any other is said as sent.
+    out.cost_whole = json::ExactWholeNumber(coin).has_value();
+    out.cost = json::ShownNumber(coin);
   }
   return out;
 }

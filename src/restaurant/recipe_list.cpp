@@ -17,7 +17,11 @@ RecipeList ParseRecipeList(std::string_view reply_text) {
   const std::size_t count = std::min(json::Length(ids.root()), json::kMostListElements);
   for (std::size_t i = 0; i < count; ++i) {
     json_object* id = json::Element(ids.root(), i);
-    list.push_back({json::WholeNumber(id), json::Text(id)});
+    // An id the game's types cannot hold names no dish, and an empty slot
+    // would offer it for a top-up: it is left out.
+    const std::optional<int64_t> whole = json::ExactWholeNumber(id);
+    if (!whole) continue;
+    list.push_back({*whole, json::Text(id)});
   }
   return list;
 }

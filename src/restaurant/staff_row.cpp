@@ -29,6 +29,12 @@ const char* JobText(int32_t job) {
 std::optional<StaffColumns> StaffRow(const std::vector<std::string>& fields, int64_t now) {
   if (fields.size() < static_cast<std::size_t>(kStaffFields)) return std::nullopt;
   auto field = [&fields](int n) -> const std::string& { return fields[n - 1]; };
+  // A figure past int64 would be read at its end, a moment and a count the
+  // entry never held, and the upkeep decides from them: the entry is
+  // skipped like a short one.
+  for (int n : {2, 4, 5, 8}) {
+    if (!platform::ToInt64Exact(field(n))) return std::nullopt;
+  }
 
   const bool hired_friend = platform::ToInt32(field(8)) == 0;
   // A hired friend works a whole day, an NPC half of one; both are shown
