@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
+#include "app/about.h"
 #include "app/bindings.h"
-#include "platform/heap.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
 #include "shell/tray.h"
@@ -12,13 +12,21 @@
 
 namespace app {
 
+void MarkTitle(platform::Window& window, const std::string& mark) {
+  if (!mark.empty()) window.SetTitle(window.title() + " " + mark);
+}
+
 Application::Application(shell::Settings settings, ApplicationHooks hooks, web::HttpClient& http)
-    : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {}
+    : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {
+  // A new session: an earlier one's stop (in the same process) is over.
+  platform::ClearStop();
+}
 
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
   login_window_ = std::make_unique<login::LoginWindow>();
+  MarkTitle(*login_window_, hooks_.title_mark);
   login_window_->on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(*login_window_);
   // The hand-over needs the main window, which the set-up makes last; the
@@ -70,11 +78,6 @@ void Application::SetUpLoginWindow() {
   if (w.destroyed()) return;
   CreateMainWindow();
   w.按钮1.SetEnabled(true);
-  // What the set-up needed only in passing (the transfers of the captcha
-  // and the version file, the saved accounts' pages, the making of the
-  // main window) is free again; the keep-freed setting would hold it for
-  // good.
-  platform::GiveBackFreedHeap();
 }
 
 login::HandOver Application::MakeHandOver() {
@@ -83,6 +86,8 @@ login::HandOver Application::MakeHandOver() {
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
     game_->session.我的求求 = qq;
+    // The title and the tray tip name the account from here on.
+    game_->connection.Refresh();
     // From here on the log's lines go into this account's own files.
     if (log_file_) log_file_->SetAccount(qq);
   };
@@ -101,19 +106,26 @@ void Application::CreateMainWindow() {
   operations_ = std::make_unique<Operations>(*game_);
   operations_->buy_window.window_created = hooks_.window_created;
   Game& game = *game_;
+  game.connection.SetTitleMark(hooks_.title_mark);
 
   // Creation handler.
   game.session.server_host = settings_.server_host;
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
   shell::BindTray(game.window, game.session, &game.connection);
+  game.window.关于.on_click = [this] { ShowAboutBox(); };
+  game.window.托盘菜单.items.push_back({"关于", [this] { ShowAboutBox(); }});
   sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
                                                  hooks_.window_created);
   // Only a session that was signed in can have died.
-  game.connection.on_long_outage = [this](int64_t failing_ms) {
-    if (login_window_->destroyed()) sign_in_again_->Ask(failing_ms);
+  game.connection.on_change = [this](shell::ConnectionState::State from,
+                                     shell::ConnectionState::State to) {
+    if (login_window_->destroyed()) sign_in_again_->OnConnectionChange(from, to);
   };
   game.window.on_destroy = [this, &game] {
+    // The session ends: nothing new starts from here on, and the pauses
+    // of a visit's steps or a hand-over below this handler end at once.
+    platform::RequestStop();
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still
     // waiting or retrying (nested anywhere below this handler) returns, so
@@ -127,6 +139,18 @@ void Application::CreateMainWindow() {
   };
   game.window.on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(game.window);
+}
+
+void Application::ShowAboutBox() const {
+  AboutFacts facts;
+  facts.mark = hooks_.title_mark;
+  facts.accounts_file = accounts_->path();
+  facts.key_file = protector_->key_path();
+  if (log_file_) {
+    facts.log_folder =
+        log_file_->AccountFolder().empty() ? log_file_->folder() : log_file_->AccountFolder();
+  }
+  ShowAbout(facts, hooks_.open_address);
 }
 
 void Application::WindowGone() {

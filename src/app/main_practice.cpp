@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
@@ -29,6 +30,11 @@ constexpr char kPracticeFolderName[] = "ladlewise-practice";
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display, and before the practice
+  // world starts: before Qt is touched.
+  if (int code = 0; app::AnswerCommandLine(app::CommandLineProgram::kPractice, argc, argv, code)) {
+    return code;
+  }
   // Before the runtime and the practice world: no thread may start with the
   // signals unblocked.
   platform::qt::StopSignals stop_signals;
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
   app::ProgramOptions program;
   program.stop_signals = &stop_signals;
   program.log_folder = shell::LogFile::DefaultFolder(kPracticeFolderName);
+  // Every window says it is the practice world's, beside a real one.
+  program.title_mark = "练习";
   const int code = app::RunProgram(runtime, settings, {}, program);
 
   world->Stop();

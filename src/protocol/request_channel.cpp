@@ -44,17 +44,37 @@ RequestChannel::ReplyHandler RequestChannel::TakeHandler(int attempt) {
   return std::exchange(handler_, ReplyHandler());
 }
 
+bool RequestChannel::RefusedBeforeConnecting(bool retry) {
+  if (!build_body) return false;
+  const Body body = build_body();
+  if (!body.refused()) return false;
+  // A retry ends its own start, whose earlier attempt set the flag and
+  // disabled the button. A first attempt leaves the flag of a start of
+  // this channel still waiting as it is: that start's request is not this
+  // one's, and no connection of it has been touched.
+  if (retry || Flag() != kPending) Flag() = kRefused;
+  if (retry && binding_.button) binding_.button->SetEnabled(true);
+  if (binding_.report_refused) binding_.report_refused(traits_.name, body.reason());
+  return true;
+}
+
 void RequestChannel::StartRequest() {
   platform::Button* button = binding_.button;
-  for (;;) {
-    if (ended_) return;
+  for (bool retry = false;; retry = true) {
+    if (ended_ || platform::StopRequested()) return;
     if (traits_.close_first) Close();
+    const uint64_t started_ms = platform::TickCount();
     if (traits_.pause_first) platform::PumpWait(1000000);
-    if (ended_) return;  // ended during the pause
+    // Ended during the pause, or the program is stopping.
+    if (ended_ || platform::StopRequested()) return;
     if (traits_.requires_selection &&
         (!binding_.selection || binding_.selection->current_row() == -1)) {
       return;
     }
+    // A body refused as the values stand now would send nothing: no
+    // connection is opened for it. (OnConnected builds it again, for a
+    // value changed by a click nested in the connect.)
+    if (RefusedBeforeConnecting(retry)) return;
     if (button) button->SetEnabled(false);
     if (traits_.garbage_owner && binding_.garbage_owner) {
       *binding_.garbage_owner = traits_.garbage_owner;
@@ -62,7 +82,6 @@ void RequestChannel::StartRequest() {
     Flag() = kPending;
 
     const int attempt = ++attempts_;  // and with it a new connection
-    const uint64_t started_ms = platform::TickCount();
     if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
@@ -88,24 +107,33 @@ void RequestChannel::StartRequest() {
   }
 }
 
+uint64_t RequestChannel::MostCountedMs() const {
+  constexpr uint64_t kSlackMs = 1000;
+  return static_cast<uint64_t>(traits_.wait_limit_ms) + (traits_.pause_first ? 1000 : 0) + kSlackMs;
+}
+
 void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied) {
+  // A start nested in this one's wait took the channel over with an attempt
+  // of its own; the outer attempt's reply or silence is that attempt's to
+  // count.
+  if (attempt != attempts_) return;
+  const uint64_t now = platform::TickCount();
+  const uint64_t counted = std::min(now >= started_ms ? now - started_ms : 0, MostCountedMs());
   if (replied) {
-    if (failed_attempts_ == 0) return;
-    const int failed = failed_attempts_;
-    failed_attempts_ = 0;
+    if (reported_attempt_ == attempt) return;
+    reported_attempt_ = attempt;
+    const int failed = std::exchange(failed_attempts_, 0);
+    const uint64_t failing = std::exchange(failing_ms_, 0);
     if (binding_.observer) {
-      binding_.observer->OnAttempt(
-          {*this, false, failed, platform::TickCount() - failing_since_ms_});
+      binding_.observer->OnAttempt({*this, false, failed, failing, started_ms, counted});
     }
     return;
   }
-  // A start nested in this one's wait took the channel over with an attempt
-  // of its own; the outer attempt's silence is that attempt's to count.
-  if (attempt != attempts_) return;
-  if (failed_attempts_++ == 0) failing_since_ms_ = started_ms;
+  ++failed_attempts_;
+  failing_ms_ += counted;
   if (binding_.observer) {
     binding_.observer->OnAttempt(
-        {*this, true, failed_attempts_, platform::TickCount() - failing_since_ms_});
+        {*this, true, failed_attempts_, failing_ms_, started_ms, counted});
   }
 }
 
@@ -118,10 +146,12 @@ void RequestChannel::OnConnected() {
   if (!build_body) return;
   Body body = build_body();
   if (body.refused()) {
-    // The values the body would carry cannot go out as they are. The start
-    // waiting on this connection sees a flag that is neither "未完成" nor
-    // "完成" and returns without another attempt; the button it disabled
-    // comes back here, since that start returns without touching it.
+    // The values the body would carry cannot go out as they are: changed
+    // since the start checked them, by a handler nested in the connect. The
+    // start waiting on this connection sees a flag that is neither "未完成"
+    // nor "完成" and returns without another attempt; the button it
+    // disabled comes back here, since that start returns without touching
+    // it.
     Close();
     Flag() = kRefused;
     if (binding_.button) binding_.button->SetEnabled(true);
@@ -174,11 +204,14 @@ void RequestChannel::ReceiveReply() {
     Flag() = kDone;
     Close();
   }
+  // Otherwise the flag and the socket belong to the nested request now.
+  // A stop cuts the data wait short: what came so far may be a part, and
+  // nothing of the session is shown any more.
+  if (platform::StopRequested()) return;
   if (bytes.size() > kMostReplyBytes) {
     DropTooLong(attempt, bytes);
     return;
   }
-  // Otherwise the flag and the socket belong to the nested request now.
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
   if (handle) handle(text);
 }
@@ -203,8 +236,9 @@ void RequestChannel::ReceiveChunk() {
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
   if (handle) handle(json);
-  // The reply has been parsed and shown: its parse peak goes back to the
-  // system (a large friend list's JSON tree is many times the reply).
+  // The reply has been parsed and shown: the one place a large reply's
+  // parse peak goes back to the system (a large friend list's JSON tree is
+  // many times the reply).
   const std::size_t reply_bytes = json.size();
   std::string().swap(json);
   platform::GiveBackAfterReply(reply_bytes);

@@ -52,15 +52,22 @@ struct Identity {
 class RequestChannel;
 
 // How a channel's attempts are going, told after each attempt that got no
-// reply and after the reply that ends a run of them. Attempts fail in one
-// way on the wire: no reply byte before the wait limit, whether nothing
-// answered, the connection was refused or the server closed it first.
+// reply and after every reply. Attempts fail in one way on the wire: no
+// reply byte before the wait limit, whether nothing answered, the
+// connection was refused or the server closed it first.
 struct AttemptReport {
   const RequestChannel& channel;
   bool failed;          // false: a reply came after `failed_attempts` failures
-  int failed_attempts;  // in a row, this one included
-  // Program-clock ticks since the first of them started.
+  int failed_attempts;  // in a row, this one included (0: a reply after none)
+  // How long the run of failed attempts has really been trying, in
+  // program-clock ticks. Each attempt counts at most its pause and its wait
+  // limit (and a second of slack): an attempt whose wait sat frozen under a
+  // longer wait nested above it (a friend scan under a waiting refresh)
+  // was not failing all that time, it was not even running.
   uint64_t failing_ms;
+  // The tick at which this attempt started, and its share of failing_ms.
+  uint64_t started_ms;
+  uint64_t counted_ms;
 };
 
 // Told on the GUI thread from inside StartRequest, between two attempts: it
@@ -114,7 +121,8 @@ class RequestChannel {
   // The owning operation's request body (compact JSON), computed when the
   // connection is up. Without it nothing is sent. A refused body sends
   // nothing either and ends the start it belongs to: retrying would only
-  // build the same refusal again.
+  // build the same refusal again. It is also built once before each
+  // connect, so that a body refused already opens no connection.
   std::function<Body()> build_body;
   // The handler of the reply to the request being built, made right after
   // build_body for the same attempt (see Bind below, which sets both). It
@@ -128,7 +136,8 @@ class RequestChannel {
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
   // started to arrive, or when the connection cannot even be started, or
-  // when a required list row is missing.
+  // when a required list row is missing, or at once once the program is
+  // stopping (platform::StopRequested): after a stop nothing new goes out.
   void StartRequest();
 
   void Close();
@@ -157,12 +166,18 @@ class RequestChannel {
   // Ends `attempt`, whose reply has passed kMostReplyBytes: the connection
   // closes, later bytes are no reply, and what was collected is freed.
   void DropTooLong(int attempt, std::string& collected);
+  // Builds the body as the values stand before connecting; a refused one
+  // is reported and ends the start (see StartRequest). `retry`: an attempt
+  // of this start has gone before.
+  bool RefusedBeforeConnecting(bool retry);
   // Closes the channel only while `attempt` is still its latest: a handler
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).
   void CloseIfStill(int attempt);
   // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
   void CountAttempt(int attempt, uint64_t started_ms, bool replied);
+  // The most an attempt counts as failing time (see AttemptReport).
+  uint64_t MostCountedMs() const;
   // The handler made for `attempt`'s request (none for any other).
   ReplyHandler TakeHandler(int attempt);
 
@@ -184,10 +199,12 @@ class RequestChannel {
   ReplyHandler handler_;
   int handler_attempt_ = 0;
   bool ended_ = false;
-  // The current run of attempts without a reply, and the tick at which its
-  // first one started.
+  // The current run of attempts without a reply, and the time it has
+  // counted (see AttemptReport::failing_ms).
   int failed_attempts_ = 0;
-  uint64_t failing_since_ms_ = 0;
+  uint64_t failing_ms_ = 0;
+  // The last attempt whose reply has been reported.
+  int reported_attempt_ = 0;
 };
 
 // Binds an operation to `channel`: `build` makes each request's body,

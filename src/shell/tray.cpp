@@ -9,7 +9,7 @@ std::string TrayTip(const SessionState& session) {
   return "Ladlewise\r\n登录QQ号：" + session.我的求求;
 }
 
-void BindTray(MainWindow& window, const SessionState& session, ConnectionStatus* status) {
+void BindTray(MainWindow& window, const SessionState& session, ConnectionState* status) {
   window.on_position_changed = [&window, &session, status] {
     if (window.position() != platform::kMinimised) return;
     // Without a notification area a hidden window could never be brought
@@ -25,6 +25,14 @@ void BindTray(MainWindow& window, const SessionState& session, ConnectionStatus*
     window.Show();
     window.SetPosition(platform::kCentred);
   };
+  // The icon's menu restores the window as the double-click does; the
+  // program adds the About box after it.
+  window.托盘菜单.items = {{"显示窗口", [&window] {
+                              if (window.destroyed() || window.visible()) return;
+                              window.Show();
+                              window.SetPosition(platform::kCentred);
+                            }}};
+  window.tray.menu = &window.托盘菜单;
   // The icon that would bring the window back is gone with the area.
   window.tray.on_host_lost = [&window] {
     if (window.destroyed() || window.visible()) return;

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-class ConnectionStatus;
+class ConnectionState;
 
 // Minimise to tray and restore from tray: a minimised main window hides and
 // shows one notification-area icon whose tip names the signed-in QQ number;
@@ -14,9 +14,10 @@ class ConnectionStatus;
 // the desktop has no notification area the window minimises as any window
 // does, and when the area goes away while the window is hidden behind its
 // icon, the window comes back, centred. With `status`, the tip also says
-// when the connection is interrupted.
+// when the connection is interrupted. The icon's menu (MainWindow::托盘菜单)
+// starts with "显示窗口", which does what the double-click does.
 void BindTray(MainWindow& window, const SessionState& session,
-              ConnectionStatus* status = nullptr);
+              ConnectionState* status = nullptr);
 
 // The tray tip: "Ladlewise\r\n登录QQ号：" followed by 我的求求.
 std::string TrayTip(const SessionState& session);

@@ -159,15 +159,17 @@ TEST_F(StaffTest, HireWithoutARowOrTurnedDownArrangesNothing) {
 
 // The server answers nothing to work for someone who is not staff, and the
 // start would retry that without end: "安排" on a market row never hired
-// sends nothing and says why, once; one on the staff list goes out.
+// sends nothing, opens no connection and says why, once; one on the staff
+// list goes out.
 TEST_F(StaffTest, ArrangeOnlyForStaffOrAMemberHiredSince) {
   Load();
+  const size_t connections = world_.server().accepted_connections();
   platform::ListView& market = game_->window.超级列表框5;
   market.SetCurrentRow(0);
   game_->window.操作.Choose(2);  // "安排" for 小王, never hired
   EXPECT_TRUE(world_.log().Requests(RequestKind::k安排工作).empty());
   ASSERT_EQ(game_->log.LineCount(), 1);
-  EXPECT_EQ(LogText(0), "请求未发送（安排工作）：fuin " + market.Cell(0, 1) + " 不是本店员工，请先雇佣");
+  EXPECT_EQ(LogText(0), "请求未发送（安排工作）：fuin " + market.Cell(0, 1) + " 不是本店员工，请先雇佣   ");
 
   // A member of the staff who stands in the market list as well.
   market.SetCell(0, 1, "10001");
@@ -175,6 +177,9 @@ TEST_F(StaffTest, ArrangeOnlyForStaffOrAMemberHiredSince) {
   const auto arranged = world_.log().Requests(RequestKind::k安排工作);
   ASSERT_EQ(arranged.size(), 1u);
   EXPECT_EQ(arranged[0].Value("fuin"), "10001");
+  // Accepted in the order of the connects: the refused one's, had it
+  // opened one, came before this.
+  EXPECT_EQ(world_.server().accepted_connections() - connections, 1u);
 }
 
 TEST_F(StaffTest, ArrangeSendsTheLastJobChosenForTheCurrentMarketRow) {
