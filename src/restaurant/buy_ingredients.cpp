@@ -2,6 +2,7 @@
 #include "restaurant/buy_ingredients.h"
 
 #include "platform/text.h"
+#include "shell/log_texts.h"
 
 namespace restaurant {
 
@@ -91,7 +92,7 @@ void BuyIngredients::Show(const PurchaseReply& reply) {
     shell_.log.InsertStamped(kPurchaseCostUnreadable + *reply.cost + "）   ");
     return;
   }
-  shell_.log.InsertStamped(kPurchasePrefix + *reply.cost + kPurchaseSuffix);
+  shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kPurchase, {*reply.cost}));
 }
 
 }  // namespace restaurant
