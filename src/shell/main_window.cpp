@@ -182,9 +182,10 @@ void MainWindow::TakeTheRoomOfALargerWindow() {
   follow(按钮3, 1, 0, 0, 0);
   follow(按钮9, 1, 0, 0, 0);
 
-  // 挂机设置: the groups span the page.
+  // 挂机设置: the groups span the page; 关于 keeps its corner over the log.
   follow(分组框2, 0, 0, 1, 0);
   follow(分组框3, 0, 0, 1, 0);
+  follow(关于, 1, 0.5, 0, 0);
 
   // 统计: the figure lines span the page, the two charts share its height.
   follow(统计合计, 0, 0, 1, 0);

@@ -77,6 +77,7 @@ TEST(InstalledIcons, EachEntryHasItsOwnIconInEverySizeOfTheTheme) {
     ASSERT_FALSE(themed.isNull());
     // A launcher's column: the icon at 48 pixels over the entry's name.
     auto* column = new QVBoxLayout;
+    column->setSpacing(4);
     auto* picture = new QLabel;
     picture->setPixmap(themed.pixmap(48));
     picture->setAlignment(Qt::AlignHCenter);
@@ -86,6 +87,7 @@ TEST(InstalledIcons, EachEntryHasItsOwnIconInEverySizeOfTheTheme) {
     column->addWidget(name);
     row->addLayout(column);
   }
+  menu.setFixedSize(menu.sizeHint());
   menu.show();
   ASSERT_TRUE(test_support::ShowAndWait(&menu));
   EXPECT_TRUE(menu.grab().save(
