@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "game/garbage_list.h"
 #include "game/today.h"
 
 namespace friends {
@@ -45,9 +46,9 @@ constexpr BodyFields kVisitedFriendBody = {{
 }};
 
 // channel, body, success mark, names the friend, log text
-constexpr CleaningRow kPublicCleaning{ChannelId::公共扫垃圾, &kPublicBody, ":10", true, "打扫垃圾成功,G经验+10！    "};
-constexpr CleaningRow kFriendCleaning{ChannelId::给好友打扫垃圾, &kVisitedFriendBody, ":10", true, "打扫垃圾成功经验+10！    "};
-constexpr CleaningRow kOwnCleaning{ChannelId::自己扫垃圾, &kOwnBody, ":10", false, "给自己打扫垃圾成功经验+10！   "};
+constexpr CleaningRow kPublicCleaning{ChannelId::公共扫垃圾, &kPublicBody, ":10", true, shell::LineKind::kPublicCleaning};
+constexpr CleaningRow kFriendCleaning{ChannelId::给好友打扫垃圾, &kVisitedFriendBody, ":10", true, shell::LineKind::kFriendCleaning};
+constexpr CleaningRow kOwnCleaning{ChannelId::自己扫垃圾, &kOwnBody, ":10", false, shell::LineKind::kOwnCleaning};
 // clang-format on
 
 protocol::Body WriteBody(const BodyFields& fields, const shell::SessionState& s) {
@@ -101,12 +102,19 @@ CleaningOperation::CleaningOperation(const CleaningRow& row, protocol::RequestCh
       [this](const std::string& text, const std::string& friend_name) { Show(text, friend_name); });
 }
 
-void CleaningOperation::Start() { channel_.StartRequest(); }
+bool CleaningOperation::Start() {
+  // The reply is shown inside the start's wait; a start of the same
+  // cleaning nested there (a click) counts its own success as well.
+  const uint64_t before = successes_;
+  channel_.StartRequest();
+  return successes_ != before;
+}
 
 void CleaningOperation::Show(const std::string& reply_text, const std::string& friend_name) {
   if (reply_text.find(row_.success_mark) == std::string::npos) return;
-  shell_.log.InsertStamped(row_.names_friend ? "给好友" + friend_name + row_.log_text
-                                             : std::string(row_.log_text));
+  ++successes_;
+  shell_.log.InsertStamped(row_.names_friend ? shell::FormatLine(row_.line, {friend_name})
+                                             : shell::FormatLine(row_.line));
   shell::SessionState& s = shell_.session;
   s.今经验 = game::AddToToday(s.今经验, 10);
   shell_.window.今经验.SetText(s.今经验);
@@ -118,5 +126,26 @@ Cleaning::Cleaning(protocol::RequestChannel& public_channel,
     : public_(kPublicCleaning, public_channel, shell),
       friend_(kFriendCleaning, friend_channel, shell),
       own_(kOwnCleaning, own_channel, shell) {}
+
+std::string CleaningsStoppedLine(const std::string& where) {
+  return where + "连续" + std::to_string(CleaningRun::kMostFailuresInARow) +
+         "次打扫失败，这次不再打扫   ";
+}
+
+std::string GarbageCutLine(const std::string& where) {
+  return where + "的垃圾数目超过" + std::to_string(game::kMostCountedPieces) + "件，只打扫" +
+         std::to_string(game::kMostCountedPieces) + "次   ";
+}
+
+void CleaningRun::Count(bool cleaned) {
+  if (!going()) return;
+  if (cleaned) {
+    failures_ = 0;
+    return;
+  }
+  if (++failures_ == kMostFailuresInARow) log_.InsertStamped(CleaningsStoppedLine(where_));
+}
+
+void CleaningRun::ReportCut() { log_.InsertStamped(GarbageCutLine(where_)); }
 
 }  // namespace friends
