@@ -4,12 +4,15 @@
 // SIGINT and SIGTERM close the program's windows as their close boxes
 // would, so the program ends the ordinary way (logout request included).
 #include "app/program.h"
+#include "platform/no_dump.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
 #include "shell/settings.h"
 
 int main(int argc, char** argv) {
+  // Before anything holds a secret: no core dump, no debugger attaching.
+  platform::MakeProcessUndumpable();
   // Before the runtime: no thread may start with the signals unblocked.
   platform::qt::StopSignals stop_signals;
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);

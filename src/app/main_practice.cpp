@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "platform/no_dump.h"
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
 #include "login/accounts_folder.h"
@@ -29,6 +30,8 @@ constexpr char kPracticeFolderName[] = "ladlewise-practice";
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything holds a secret: no core dump, no debugger attaching.
+  platform::MakeProcessUndumpable();
   // Before the runtime and the practice world: no thread may start with the
   // signals unblocked.
   platform::qt::StopSignals stop_signals;

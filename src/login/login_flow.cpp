@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "login/login_flow.h"
 
+#include <optional>
 #include <string_view>
 
 #include "login/digest.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
+#include "platform/png.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -22,16 +25,9 @@ std::string CaptchaUrl(const shell::Settings& settings) {
 
 }  // namespace
 
-bool LooksLikePicture(const std::string& bytes) {
-  // The formats a picture box shows, by their signatures.
-  for (const std::string_view signature :
-       {std::string_view("\x89PNG\r\n\x1a\n", 8), std::string_view("\xFF\xD8\xFF", 3),
-        std::string_view("GIF8", 4), std::string_view("BM", 2)}) {
-    if (bytes.size() > signature.size() && bytes.compare(0, signature.size(), signature) == 0) {
-      return true;
-    }
-  }
-  return false;
+bool CaptchaPicture(std::string_view bytes) {
+  const std::optional<platform::PictureSize> size = platform::DeclaredPictureSize(bytes);
+  return size && size->width <= kCaptchaMaxWidth && size->height <= kCaptchaMaxHeight;
 }
 
 LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Settings& settings,
@@ -59,9 +55,12 @@ void LoginFlow::LoadCaptcha(bool on_worker) {
   if (window_.destroyed()) return;
   if (load == captcha_loads_) {
     // Without a picture the box would be blank, and nobody would know a
-    // press on it tries again.
-    window_.画板1.SetText(LooksLikePicture(picture) ? "" : kCaptchaFailedText);
-    window_.画板1.SetImage(std::move(picture));
+    // press on it tries again. Bytes that are no captcha (an error page, a
+    // picture declaring more pixels than a captcha has) never reach the
+    // picture reader, which would allocate what the header declares.
+    const bool shown = CaptchaPicture(picture);
+    window_.画板1.SetText(shown ? "" : kCaptchaFailedText);
+    window_.画板1.SetImage(shown ? std::move(picture) : std::string());
   } else if (!picture.empty()) {
     // A replaced load whose reply came: its cookie may have been stored
     // after the one of the picture shown.
@@ -83,21 +82,32 @@ bool LoginFlow::Login() {
   // change this attempt.
   const std::string qq_text = window_.组合框1.text();
   const std::string qq = platform::TrimBlanks(qq_text);
-  const std::string password_digest = PasswordDigest(window_.编辑框QQ密码.text());
+  std::string password_digest = PasswordDigest(window_.编辑框QQ密码.text());
+  // The password has served once its digest is made. Every copy of it, of
+  // the digest and of the login digest is wiped as soon as it has served,
+  // and none outlives this call (the saved digest is what "记住密码" keeps).
+  window_.编辑框QQ密码.WipeText();
   const std::string captcha = platform::TrimBlanks(window_.编辑框3.text());
-  const std::string login_digest = LoginDigest(password_digest, captcha);
+  std::string login_digest = LoginDigest(password_digest, captcha);
+  std::string sign_in_url = SignInUrl(settings_.login_service_host, settings_.social_site_host,
+                                      qq, login_digest, captcha);
+  platform::Wipe(login_digest);
 
   // The sign-in's reply is not read: what counts are the cookies it sets.
-  http_.FetchInline(SignInUrl(settings_.login_service_host, settings_.social_site_host, qq,
-                              login_digest, captcha));
+  http_.FetchInline(sign_in_url);
+  platform::Wipe(sign_in_url);
   const std::string landing = http_.FetchInline(LandingPageUrl(settings_.social_site_host));
   const std::string session_key = http_.GetCookieValue(settings_.login_service_host, "skey");
 
   if (window_.destroyed()) {  // closed while the requests handled events
+    platform::Wipe(password_digest);
     signing_in_ = false;
     return false;
   }
   if (!LandingPageSignedIn(landing)) {
+    // The QQ number and the captcha stay as typed; the password box stays
+    // empty, to be typed again (or filled by choosing a saved account).
+    platform::Wipe(password_digest);
     platform::ShowMessageBox(kLoginFailedText, kLoginFailedTitle, platform::MessageButtons::kOk);
     // The box's own loop may have seen the window closed (a stop signal).
     if (!window_.destroyed()) LoadCaptchaInline();
@@ -105,6 +115,7 @@ bool LoginFlow::Login() {
     return false;
   }
   HandOverSession(session_key, qq_text, password_digest);
+  platform::Wipe(password_digest);
   signing_in_ = false;
   return true;
 }

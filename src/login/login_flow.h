@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "shell/settings.h"
 
@@ -83,7 +84,14 @@ inline constexpr char kSaveFailedTitle[] = "信息：";
 // Shown in place of a captcha that could not be loaded.
 inline constexpr char kCaptchaFailedText[] = "验证码加载失败，点击重试";
 
-// True when `bytes` start as a PNG, JPEG, GIF or BMP picture does.
-bool LooksLikePicture(const std::string& bytes);
+// A captcha is drawn for a box of 80 × 30 pixels (the service's own are
+// about 130 × 53); a picture declaring more than four times the box's width
+// or height is no captcha.
+inline constexpr uint32_t kCaptchaMaxWidth = 320;
+inline constexpr uint32_t kCaptchaMaxHeight = 120;
+
+// True when `bytes` are a PNG, JPEG, GIF or BMP picture whose header
+// declares a size within the captcha's bounds. Reads the header only.
+bool CaptchaPicture(std::string_view bytes);
 
 }  // namespace login
