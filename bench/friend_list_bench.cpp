@@ -75,8 +75,6 @@ double RssMb() {
 
 int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
-  // As the program sets its heap up (app::RunProgram).
-  platform::KeepFreedHeapForReuse();
   app::Game game(shell::Settings::Defaults());
   app::Operations ops(game);
   game.session.我的求求 = "123456789";
@@ -97,12 +95,12 @@ int main(int argc, char** argv) {
     const std::string& reply = replies[run % kRuns];
     ops.friend_lists.Show(site, friends::ParseFriendList(reply, game.session.我的求求, site));
     if (heap == Heap::kProgram) platform::GiveBackAfterReply(reply.size());
-    if (heap == Heap::kAtOnce) platform::GiveBackFreedHeap();
+    if (heap == Heap::kAtOnce) platform::GiveBackAfterReply(platform::kLargeReplyBytes);
     ProcessEvents();
     view->repaint();
   };
   // Long enough for the program's give-back to have happened.
-  const auto quiet_while = [] { platform::PumpWait((platform::kGiveBackDelayMs + 300) * 1000); };
+  const auto quiet_while = [] { platform::PumpWait(300 * 1000); };
 
   std::vector<double> whole_ms, json_c_ms;
   for (int run = 0; run < kTimedRuns; ++run) {
@@ -163,7 +161,7 @@ int main(int argc, char** argv) {
               Median(kept_ms), Median(at_once_ms));
   std::printf("resident around a 校友 refresh of %d: %.1f MB before, %.1f MB right after, %.1f MB "
               "%.1f s later\n",
-              kFriends, rss_before, rss_peak, rss_after, (platform::kGiveBackDelayMs + 300) / 1e3);
+              kFriends, rss_before, rss_peak, rss_after, 0.3);
   std::printf("rss after a %d-friend refresh: %+.1f MB against before it [goal <= %.0f MB]\n",
               kFriends, rss_growth, kRssGoalMb);
   std::printf("friend list: %.1f ms for %d friends, %.2f x json-c's parse [goal <= %.1f]\n",

@@ -39,7 +39,6 @@
 #include "app/operations.h"
 #include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
-#include "platform/heap.h"
 #include "platform/pump.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
@@ -138,7 +137,6 @@ int MedianOfRuns() {
 int main(int argc, char** argv) {
   if (std::getenv(kOneRun) == nullptr) return MedianOfRuns();
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
-  platform::KeepFreedHeapForReuse();
   const std::set<std::string> before_world = Threads();
   test_support::PracticeWorld world;
   std::set<std::string> world_threads = Threads();

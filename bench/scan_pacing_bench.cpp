@@ -27,7 +27,6 @@
 #include "app/operations.h"
 #include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
-#include "platform/heap.h"
 #include "platform/pump.h"
 #include "platform/qt/runtime.h"
 #include "support/practice_client.h"
@@ -98,8 +97,6 @@ size_t Count(sim::GameWorld& world, sim::RequestKind kind) {
 
 int main(int argc, char** argv) {
   platform::qt::Runtime runtime(argc, argv, /*gui=*/false);
-  // As the program sets its heap up (app::RunProgram).
-  platform::KeepFreedHeapForReuse();
   test_support::PracticeWorld world;
   sim::InstallRestaurant(world.replies(), sim::RestaurantState{});
 

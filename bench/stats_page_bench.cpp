@@ -91,6 +91,7 @@ int main() {
   shell::OperationsLog log(window.超级列表框4);
   log.KeepOnDisk(&file);
   stats::StatsPage page(shell::Context{session, window, log});
+  log.on_line = [&page](const std::string& line) { page.OnLine(line); };
 
   std::vector<double> read_ms, open_ms;
   std::size_t read_bytes = 0;

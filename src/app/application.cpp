@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "app/bindings.h"
-#include "platform/heap.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
 #include "shell/tray.h"
@@ -70,11 +69,6 @@ void Application::SetUpLoginWindow() {
   if (w.destroyed()) return;
   CreateMainWindow();
   w.按钮1.SetEnabled(true);
-  // What the set-up needed only in passing (the transfers of the captcha
-  // and the version file, the saved accounts' pages, the making of the
-  // main window) is free again; the keep-freed setting would hold it for
-  // good.
-  platform::GiveBackFreedHeap();
 }
 
 login::HandOver Application::MakeHandOver() {

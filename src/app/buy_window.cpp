@@ -57,6 +57,8 @@ void BuyWindowHost::Open() {
   }
   open_ = std::make_unique<Open_>(game_);
   Open_& o = *open_;
+  o.window.农场作物1.on_click = [&o] { o.operation.GetBuyableCount(); };
+  o.window.购买.on_click = [&o] { o.operation.Buy(); };
   o.window.on_destroy = [&o] {
     o.opening.SetPeriod(0);
     o.channels.EndAll();

@@ -22,14 +22,13 @@ namespace app {
 
 // Construction only: each operation is handed the channels it owns and the
 // operations it drives, in an order where every one exists before it is
-// handed on.
+// handed on. The hooks by which one operation follows another are set in
+// the constructor (operations.cpp), all in one place, as bindings.cpp sets
+// the controls'.
 struct Operations {
   // `random` draws the friend scan's pauses.
-  explicit Operations(Game& game,
-                      automation::RandomSource random = automation::SystemRandom())
-      : game(game), auto_run{game.context(), own_refresh, visit, std::move(random)} {
-    recipes.open_buy_window = [this] { buy_window.Open(); };
-  }
+  explicit Operations(Game& game, automation::RandomSource random = automation::SystemRandom());
+  ~Operations();
   Operations(const Operations&) = delete;
   Operations& operator=(const Operations&) = delete;
 
@@ -54,10 +53,9 @@ struct Operations {
                                    game.context()};
   staff::StaffAction dismissal{staff::StaffWork::kDismiss, game.channels.解除, game.context()};
 
-  // The upkeep after every refresh (it hooks itself to own_refresh): the
-  // own restaurant's cleanings, the top-up, the staff.
-  automation::Upkeep upkeep{game.context(), own_refresh,   cleaning,
-                            add_ingredients, replenishment, dismissal};
+  // The upkeep after every refresh: the own restaurant's cleanings, the
+  // top-up, the staff.
+  automation::Upkeep upkeep{game.context(), cleaning, add_ingredients, replenishment, dismissal};
 
   // A meal at the visited friend's (按钮7 and the visit).
   friends::Eating eating{game.channels.蹭饭, game.context()};

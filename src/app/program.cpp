@@ -6,7 +6,6 @@
 
 #include "app/application.h"
 #include "login/update_check.h"
-#include "platform/heap.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
@@ -26,7 +25,6 @@ void CloseWindows(Application& application) {
 
 int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
                const std::function<void(Application*)>& running, const ProgramOptions& options) {
-  platform::KeepFreedHeapForReuse();
   platform::qt::InstallDialogAnswerer();
   web::HttpClient http;  // the process's one client and cookie store
 

@@ -15,17 +15,14 @@ constexpr int64_t kAfterPublicCleaning = 1'400'000;  // microseconds
 constexpr std::size_t kMostTopUpsInAChain = 3;
 }  // namespace
 
-Upkeep::Upkeep(shell::Context shell, restaurant::OwnRefresh& refresh, friends::Cleaning& cleaning,
+Upkeep::Upkeep(shell::Context shell, friends::Cleaning& cleaning,
                restaurant::AddIngredients& top_up, staff::StaffAction& replenishment,
                staff::StaffAction& dismissal)
     : shell_(shell),
       cleaning_(cleaning),
       top_up_(top_up),
       replenishment_(replenishment),
-      dismissal_(dismissal) {
-  refresh.automatic_actions = [this](const restaurant::OwnRestaurantReply& reply,
-                                     const restaurant::TopUpChain& chain) { Run(reply, chain); };
-}
+      dismissal_(dismissal) {}
 
 void Upkeep::Pause(int64_t microseconds) {
   platform::PumpUntil([this] { return Ended(); }, microseconds / 1000);

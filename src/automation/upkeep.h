@@ -3,8 +3,9 @@
 // garbage, tops up the ingredients, replenishes and dismisses staff. The
 // decisions are restaurant/upkeep_decisions.h's; the operations are the
 // program's own, held here, so a reader follows one refresh from
-// OwnRefresh::Show (which calls the hook this installs) to every action it
-// starts. Each operation returns once its reply has been handled.
+// OwnRefresh::Show (whose automatic actions app::Operations sets to Run) to
+// every action it starts. Each operation returns once its reply has been
+// handled.
 //
 // Re-entrancy: a top-up that succeeds starts a refresh whose reply runs a
 // whole upkeep of its own, nested inside this one's top-up, before this
@@ -35,11 +36,8 @@ namespace automation {
 
 class Upkeep {
  public:
-  // Runs after every complete reply of `refresh` (it installs itself as
-  // the refresh's automatic actions).
-  Upkeep(shell::Context shell, restaurant::OwnRefresh& refresh, friends::Cleaning& cleaning,
-         restaurant::AddIngredients& top_up, staff::StaffAction& replenishment,
-         staff::StaffAction& dismissal);
+  Upkeep(shell::Context shell, friends::Cleaning& cleaning, restaurant::AddIngredients& top_up,
+         staff::StaffAction& replenishment, staff::StaffAction& dismissal);
   Upkeep(const Upkeep&) = delete;
   Upkeep& operator=(const Upkeep&) = delete;
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/cleaning.h"
 
-#include <any>
 #include <cassert>
 
 #include "game/today.h"
@@ -95,12 +94,11 @@ CleaningOperation::CleaningOperation(const CleaningRow& row, protocol::RequestCh
                                      shell::Context shell)
     : row_(row), channel_(channel), shell_(shell) {
   assert(channel_.traits().id == row_.channel);
-  channel_.build_body = [this] { return WriteBody(*row_.body, shell_.session); };
-  channel_.request_context = [this] { return std::any(shell_.session.标签6); };
-  channel_.on_reply = [this](const std::string& text, const std::any& context) {
-    const std::string* name = std::any_cast<std::string>(&context);
-    Show(text, name ? *name : shell_.session.标签6);
-  };
+  // The log line names the friend the request was built for.
+  protocol::Bind<std::string>(
+      channel_, [this] { return WriteBody(*row_.body, shell_.session); },
+      [this] { return shell_.session.标签6; },
+      [this](const std::string& text, const std::string& friend_name) { Show(text, friend_name); });
 }
 
 void CleaningOperation::Start() { channel_.StartRequest(); }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/eating.h"
 
-#include <any>
-
 #include "friends/cleaning.h"
 #include "game/today.h"
 
@@ -10,12 +8,13 @@ namespace friends {
 
 Eating::Eating(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
-  channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.request_context = [this] { return std::any(shell_.session.标签6); };
-  channel_.on_reply = [this](const std::string& text, const std::any& context) {
-    const std::string* name = std::any_cast<std::string>(&context);
-    Show(ParseMealReply(text), name ? *name : shell_.session.标签6);
-  };
+  // The log line names the friend the meal was asked of.
+  protocol::Bind<std::string>(
+      channel_, [this] { return RequestBody(shell_.session); },
+      [this] { return shell_.session.标签6; },
+      [this](const std::string& text, const std::string& friend_name) {
+        Show(ParseMealReply(text), friend_name);
+      });
 }
 
 void Eating::Start() { channel_.StartRequest(); }

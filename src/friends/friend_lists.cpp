@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/friend_lists.h"
 
-#include <any>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -14,17 +13,18 @@ namespace friends {
 FriendLists::FriendLists(protocol::RequestChannel& pengyou, protocol::RequestChannel& qzone,
                          shell::Context shell)
     : pengyou_(pengyou), qzone_(qzone), shell_(shell) {
-  pengyou_.build_body = [] { return RequestBody(); };
-  pengyou_.request_context = [this] { return std::any(++moments_); };
-  pengyou_.on_reply = [this](const std::string& json_text, const std::any& context) {
-    const uint64_t* built = std::any_cast<uint64_t>(&context);
-    Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友),
-         built ? *built : moments_);
-  };
-  qzone_.build_body = [] { return RequestBody(); };
-  qzone_.on_reply = [this](const std::string& json_text, const std::any&) {
-    Show(Site::k空间, ParseFriendList(json_text, shell_.session.我的求求, Site::k空间));
-  };
+  // A 校友 reply carries the moment its request was built, to tell whether
+  // the 空间 rows shown are newer than it.
+  protocol::Bind<uint64_t>(
+      pengyou_, [] { return RequestBody(); }, [this] { return ++moments_; },
+      [this](const std::string& json_text, const uint64_t& built) {
+        Show(Site::k校友, ParseFriendList(json_text, shell_.session.我的求求, Site::k校友), built);
+      });
+  protocol::Bind(
+      qzone_, [] { return RequestBody(); },
+      [this](const std::string& json_text) {
+        Show(Site::k空间, ParseFriendList(json_text, shell_.session.我的求求, Site::k空间));
+      });
 }
 
 void FriendLists::RefreshBoth() {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/visit.h"
 
-#include <any>
-
 #include "game/garbage_list.h"
 #include "platform/pump.h"
 
@@ -15,16 +13,15 @@ constexpr int64_t kStepPauseUs = 1000000;
 Visit::Visit(protocol::RequestChannel& channel, shell::Context shell, Eating& eating,
              Cleaning& cleaning)
     : channel_(channel), shell_(shell), eating_(eating), cleaning_(cleaning) {
-  channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.request_context = [this] {
-    const shell::SessionState& s = shell_.session;
-    return std::any(Friend{s.标签6, s.标签11, s.类型});
-  };
-  channel_.on_reply = [this](const std::string& json_text, const std::any& context) {
-    const Friend* visited = std::any_cast<Friend>(&context);
-    const shell::SessionState& s = shell_.session;
-    Show(ParseVisitReply(json_text), visited ? *visited : Friend{s.标签6, s.标签11, s.类型});
-  };
+  protocol::Bind<Friend>(
+      channel_, [this] { return RequestBody(shell_.session); },
+      [this] {
+        const shell::SessionState& s = shell_.session;
+        return Friend{s.标签6, s.标签11, s.类型};
+      },
+      [this](const std::string& json_text, const Friend& visited) {
+        Show(ParseVisitReply(json_text), visited);
+      });
 }
 
 void Visit::Start() {

@@ -38,13 +38,9 @@ void RequestChannel::End() {
   Close();
 }
 
-std::any RequestChannel::TakeContext(int attempt) {
-  if (context_attempt_ != attempt) return {};
-  return std::exchange(context_, std::any());
-}
-
-void RequestChannel::HandOver(const std::string& reply, const std::any& context) {
-  if (on_reply) on_reply(reply, context);
+RequestChannel::ReplyHandler RequestChannel::TakeHandler(int attempt) {
+  if (handler_attempt_ != attempt) return {};
+  return std::exchange(handler_, ReplyHandler());
 }
 
 void RequestChannel::StartRequest() {
@@ -140,8 +136,8 @@ void RequestChannel::OnConnected() {
   input.command = traits_.command;
   input.site = SiteByte(traits_.site, site_texts);
   input.body = body.text();
-  context_ = request_context ? request_context() : std::any();
-  context_attempt_ = attempts_;
+  handler_ = reply_handler ? reply_handler() : ReplyHandler();
+  handler_attempt_ = attempts_;
   input.qq = *binding_.identity.qq;
   input.session_key = *binding_.identity.session_key;
   input.signing_key = *binding_.endpoint.signing_key;
@@ -169,7 +165,7 @@ void RequestChannel::ReceiveReply() {
   // before the pause: a start of this channel nested in the pause replaces
   // the connection, and with it whatever the old one had received.
   std::string bytes = socket_->Fetch();
-  const std::any context = TakeContext(attempt);
+  const ReplyHandler handle = TakeHandler(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   if (attempt == attempts_) {
     bytes += socket_->Fetch();
@@ -178,7 +174,7 @@ void RequestChannel::ReceiveReply() {
   }
   // Otherwise the flag and the socket belong to the nested request now.
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
-  HandOver(text, context);
+  if (handle) handle(text);
 }
 
 void RequestChannel::ReceiveChunk() {
@@ -191,12 +187,13 @@ void RequestChannel::ReceiveChunk() {
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
   std::string json = CutJson(buffer);
-  const std::any context = TakeContext(attempt);
+  const ReplyHandler handle = TakeHandler(attempt);
   platform::PumpWait(static_cast<int64_t>(traits_.data_wait_ms) * 1000);
   CloseIfStill(attempt);
-  HandOver(json, context);
-  // The reply has been parsed and shown: its parse peak goes back to the
-  // system (a large friend list's JSON tree is many times the reply).
+  if (handle) handle(json);
+  // The reply has been parsed and shown: the one place a large reply's
+  // parse peak goes back to the system (a large friend list's JSON tree is
+  // many times the reply).
   const std::size_t reply_bytes = json.size();
   std::string().swap(json);
   platform::GiveBackAfterReply(reply_bytes);

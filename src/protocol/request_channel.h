@@ -10,12 +10,12 @@
 // connection of its own, and both starts end when the flag reads "完成".
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/socket.h"
@@ -93,25 +93,27 @@ class RequestChannel {
   const char* name() const { return traits_.name; }
   const ChannelBinding& binding() const { return binding_; }
 
+  // The handler of one request's reply. It holds what that request was
+  // built with (the friend visited, the dish topped up), so the reply is
+  // handled for its own request: the reply handler runs nested inside
+  // whatever wait is in progress, and a click or a timer nested in the data
+  // wait may have started another request of the same kind meanwhile, which
+  // the session then names.
+  using ReplyHandler = std::function<void(const std::string& reply)>;
+
   // The owning operation's request body (compact JSON), computed when the
   // connection is up. Without it nothing is sent. A refused body sends
   // nothing either and ends the start it belongs to: retrying would only
   // build the same refusal again.
   std::function<Body()> build_body;
-  // What the owner wants handed back with the reply of the request it is
-  // building, made right after build_body for the same attempt. The reply
-  // handler runs nested inside whatever wait is in progress, and a click or
-  // a timer nested in the data wait may have started another request of the
-  // same kind meanwhile: the session then names that one, the context still
-  // names the request this reply answers.
-  std::function<std::any()> request_context;
-  // The owning operation's parser: the decoded reply text for a single
-  // channel, the JSON text (CutJson of the whole reply) for an accumulating
-  // one, with the context its request was built with (empty when none was
-  // made). Always the reply of the connection that completed, even when a
-  // later start of this channel has begun meanwhile. One slot: a wrapper
-  // (a test watching replies) sees every reply, whatever the owner uses.
-  std::function<void(const std::string& reply, const std::any& context)> on_reply;
+  // The handler of the reply to the request being built, made right after
+  // build_body for the same attempt (see Bind below, which sets both). It
+  // gets the decoded reply text for a single channel, the JSON text
+  // (CutJson of the whole reply) for an accumulating one. Always the reply
+  // of the connection that completed, even when a later start of this
+  // channel has begun meanwhile. Empty: replies are read and dropped. One
+  // slot: a wrapper (a test watching replies) sees every reply.
+  std::function<ReplyHandler()> reply_handler;
 
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
@@ -148,10 +150,8 @@ class RequestChannel {
   void CloseIfStill(int attempt);
   // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
   void CountAttempt(int attempt, uint64_t started_ms, bool replied);
-  // The context made for `attempt`'s request (empty for any other), and
-  // the hand-over of a reply with it to the owner.
-  std::any TakeContext(int attempt);
-  void HandOver(const std::string& reply, const std::any& context);
+  // The handler made for `attempt`'s request (none for any other).
+  ReplyHandler TakeHandler(int attempt);
 
   const ChannelTraits& traits_;
   ChannelBinding binding_;
@@ -165,14 +165,35 @@ class RequestChannel {
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;
-  // request_context's result for the attempt that made it.
-  std::any context_;
-  int context_attempt_ = 0;
+  // reply_handler's result for the attempt that made it.
+  ReplyHandler handler_;
+  int handler_attempt_ = 0;
   bool ended_ = false;
   // The current run of attempts without a reply, and the tick at which its
   // first one started.
   int failed_attempts_ = 0;
   uint64_t failing_since_ms_ = 0;
 };
+
+// Binds an operation to `channel`: `build` makes each request's body,
+// `context` what that request is about, made right after the body for the
+// same attempt, and `show` handles the request's reply with the context it
+// was built with, never with what the session holds by then.
+template <class Context>
+void Bind(RequestChannel& channel, std::function<Body()> build, std::function<Context()> context,
+          std::function<void(const std::string& reply, const Context& context)> show) {
+  channel.build_body = std::move(build);
+  channel.reply_handler = [context = std::move(context), show = std::move(show)] {
+    return RequestChannel::ReplyHandler(
+        [made = context(), show](const std::string& reply) { show(reply, made); });
+  };
+}
+
+// The same for a request whose reply needs nothing of the request.
+inline void Bind(RequestChannel& channel, std::function<Body()> build,
+                 std::function<void(const std::string& reply)> show) {
+  channel.build_body = std::move(build);
+  channel.reply_handler = [show = std::move(show)] { return RequestChannel::ReplyHandler(show); };
+}
 
 }  // namespace protocol

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/add_ingredients.h"
 
-#include <any>
 #include <utility>
 
 #include "platform/text.h"
@@ -12,17 +11,16 @@ namespace restaurant {
 AddIngredients::AddIngredients(protocol::RequestChannel& channel, shell::Context shell,
                                OwnRefresh& refresh)
     : channel_(channel), shell_(shell), refresh_(refresh) {
-  channel_.build_body = [this] { return RequestBody(shell_.session); };
   // The reply is handled for the dish this request topped up: a refresh
   // nested in the wait may have chosen another one by then.
-  channel_.request_context = [this] {
-    return std::any(TopUpRequest{shell_.session.待添加ID, starting_chain_});
-  };
-  channel_.on_reply = [this](const std::string& text, const std::any& context) {
-    const TopUpRequest* request = std::any_cast<TopUpRequest>(&context);
-    Show(TopUpSucceeded(text),
-         request ? *request : TopUpRequest{shell_.session.待添加ID, starting_chain_});
-  };
+  protocol::Bind<TopUpRequest>(
+      channel_, [this] { return RequestBody(shell_.session); },
+      [this] {
+        return TopUpRequest{shell_.session.待添加ID, starting_chain_};
+      },
+      [this](const std::string& text, const TopUpRequest& request) {
+        Show(TopUpSucceeded(text), request);
+      });
 }
 
 void AddIngredients::Start(TopUpChain chain) {

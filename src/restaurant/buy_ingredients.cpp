@@ -13,23 +13,20 @@ BuyIngredients::BuyIngredients(protocol::RequestChannel& farm_crops,
                                protocol::RequestChannel& purchase, shell::Context shell,
                                BuyIngredientsWindow& window)
     : farm_crops_(farm_crops), purchase_(purchase), shell_(shell), window_(window) {
-  farm_crops_.build_body = [this] { return FarmCropsBody(shell_.session); };
-  farm_crops_.on_reply = [this](const std::string& text, const std::any&) {
-    Show(ParseFarmCrops(text));
-  };
-  purchase_.build_body = [this] {
-    // The count was checked at the click, but the box stays editable
-    // through the start's 1 s pause: what counts is what it holds now.
-    protocol::Body body =
-        PurchaseBody(shell_.session, window_.食材编辑框1.text(), window_.选择框1.checked());
-    if (body.refused()) window_.提示标签.SetText(kNoPurchaseCount);
-    return body;
-  };
-  purchase_.on_reply = [this](const std::string& text, const std::any&) {
-    Show(ParsePurchaseReply(text));
-  };
-  window_.农场作物1.on_click = [this] { GetBuyableCount(); };
-  window_.购买.on_click = [this] { Buy(); };
+  protocol::Bind(
+      farm_crops_, [this] { return FarmCropsBody(shell_.session); },
+      [this](const std::string& text) { Show(ParseFarmCrops(text)); });
+  protocol::Bind(
+      purchase_,
+      [this] {
+        // The count was checked at the click, but the box stays editable
+        // through the start's 1 s pause: what counts is what it holds now.
+        protocol::Body body =
+            PurchaseBody(shell_.session, window_.食材编辑框1.text(), window_.选择框1.checked());
+        if (body.refused()) window_.提示标签.SetText(kNoPurchaseCount);
+        return body;
+      },
+      [this](const std::string& text) { Show(ParsePurchaseReply(text)); });
 }
 
 void BuyIngredients::Created() {

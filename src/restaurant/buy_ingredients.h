@@ -27,8 +27,8 @@ inline constexpr const char* kNoPurchaseCount = "请填写要购买的份数（�
 
 class BuyIngredients {
  public:
-  // Takes the channels 农场作物 and 购买食材 over, and binds the window's
-  // two buttons.
+  // Takes the channels 农场作物 and 购买食材 over; the window's two buttons
+  // are bound where the window is opened (app/buy_window.cpp).
   BuyIngredients(protocol::RequestChannel& farm_crops, protocol::RequestChannel& purchase,
                  shell::Context shell, BuyIngredientsWindow& window);
   BuyIngredients(const BuyIngredients&) = delete;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/own_refresh.h"
 
-#include <any>
 #include <utility>
 
 #include "platform/text.h"
@@ -10,13 +9,11 @@ namespace restaurant {
 
 OwnRefresh::OwnRefresh(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
-  channel_.build_body = [this] { return RequestBody(shell_.session); };
-  channel_.request_context = [this] { return std::any(starting_chain_); };
-  channel_.on_reply = [this](const std::string& json_text, const std::any& context) {
-    const TopUpChain* chain = std::any_cast<TopUpChain>(&context);
-    Show(ParseOwnRestaurantReply(json_text, platform::EpochSecondsNow()),
-         chain ? *chain : TopUpChain{});
-  };
+  protocol::Bind<TopUpChain>(
+      channel_, [this] { return RequestBody(shell_.session); }, [this] { return starting_chain_; },
+      [this](const std::string& json_text, const TopUpChain& chain) {
+        Show(ParseOwnRestaurantReply(json_text, platform::EpochSecondsNow()), chain);
+      });
 }
 
 void OwnRefresh::Start(TopUpChain chain) {

@@ -47,8 +47,8 @@ class OwnRefresh {
   void Start(TopUpChain chain = {});
 
   // The upkeep run after every complete reply, once the reply is shown,
-  // with the chain its request was started in: automation::Upkeep installs
-  // itself here (see automation/upkeep.h). Empty: nothing runs.
+  // with the chain its request was started in: app::Operations sets it to
+  // automation::Upkeep::Run. Empty: nothing runs.
   AutomaticActions automatic_actions;
 
   // {"id":1,"cid":1,"qq":"<own QQ>"}, the QQ text byte for byte.

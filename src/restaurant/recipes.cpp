@@ -7,11 +7,10 @@ namespace restaurant {
 
 Recipes::Recipes(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
-  channel_.build_body = [this] { return RequestBody(shell_.session); };
   // The channel is already closed: a single reply is read once.
-  channel_.on_reply = [this](const std::string& text, const std::any&) {
-    Show(ParseRecipeList(text));
-  };
+  protocol::Bind(
+      channel_, [this] { return RequestBody(shell_.session); },
+      [this](const std::string& text) { Show(ParseRecipeList(text)); });
 }
 
 void Recipes::Refresh() { channel_.StartRequest(); }

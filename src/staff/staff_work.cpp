@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staff/staff_work.h"
 
-#include <any>
 #include <array>
 #include <cassert>
 
@@ -50,24 +49,25 @@ const StaffWorkRow& Row(StaffWork work) { return kRows[static_cast<int>(work)]; 
 StaffAction::StaffAction(StaffWork work, protocol::RequestChannel& channel, shell::Context shell)
     : row_(Row(work)), channel_(channel), shell_(shell) {
   assert(channel_.traits().id == row_.channel);
-  channel_.build_body = [this] {
-    // Column 1 (the QQ number) of the list's row current now; empty when
-    // none is.
-    const platform::ListView& list = shell_.window.*row_.list;
-    const std::string fuin = list.Cell(list.current_row(), 1);
-    // An empty cell (no current row) is the body writer's to refuse.
-    if (!fuin.empty() && !IsStaff(fuin)) {
-      return protocol::Body::Refused("fuin " + fuin + " 不是本店员工，请先雇佣");
-    }
-    return row_.body(shell_.session, fuin);
-  };
   // The job the request was built with goes into the log line: a hire
   // nested in the wait may have chosen another one meanwhile.
-  channel_.request_context = [this] { return std::any(shell_.session.安排选择); };
-  channel_.on_reply = [this](const std::string& text, const std::any& context) {
-    const std::string* job = std::any_cast<std::string>(&context);
-    Show(ReplyHas(text, row_.mark), job ? *job : shell_.session.安排选择);
-  };
+  protocol::Bind<std::string>(
+      channel_,
+      [this] {
+        // Column 1 (the QQ number) of the list's row current now; empty
+        // when none is.
+        const platform::ListView& list = shell_.window.*row_.list;
+        const std::string fuin = list.Cell(list.current_row(), 1);
+        // An empty cell (no current row) is the body writer's to refuse.
+        if (!fuin.empty() && !IsStaff(fuin)) {
+          return protocol::Body::Refused("fuin " + fuin + " 不是本店员工，请先雇佣");
+        }
+        return row_.body(shell_.session, fuin);
+      },
+      [this] { return shell_.session.安排选择; },
+      [this](const std::string& text, const std::string& job) {
+        Show(ReplyHas(text, row_.mark), job);
+      });
 }
 
 void StaffAction::Start() { channel_.StartRequest(); }

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staff/talent_market.h"
 
-#include <any>
-
 namespace staff {
 
 TalentMarket::TalentMarket(protocol::RequestChannel& channel, shell::Context shell)
     : channel_(channel), shell_(shell) {
-  channel_.build_body = [] { return RequestBody(); };
-  channel_.on_reply = [this](const std::string& text, const std::any&) {
-    Show(ParseMarketList(text));
-  };
+  protocol::Bind(
+      channel_, [] { return RequestBody(); },
+      [this](const std::string& text) { Show(ParseMarketList(text)); });
 }
 
 void TalentMarket::Refresh() { channel_.StartRequest(); }
@@ -31,20 +28,19 @@ void TalentMarket::Show(const MarketList& candidates) {
 
 Hiring::Hiring(protocol::RequestChannel& channel, shell::Context shell, StaffAction& arrangement)
     : channel_(channel), shell_(shell), arrangement_(arrangement) {
-  channel_.build_body = [this] {
-    const platform::ListView& list = shell_.window.超级列表框5;
-    return RequestBody(shell_.session, list.Cell(list.current_row(), 1));
-  };
   // The member the request named: the row may have changed meanwhile.
-  channel_.request_context = [this] {
-    const platform::ListView& list = shell_.window.超级列表框5;
-    return std::any(list.Cell(list.current_row(), 1));
-  };
-  channel_.on_reply = [this](const std::string& text, const std::any& context) {
-    const std::string* fuin = std::any_cast<std::string>(&context);
-    if (ReplyHas(text, kHireMark) && fuin) arrangement_.Hired(*fuin);
-    Show(ReplyHas(text, kHireMark));
-  };
+  protocol::Bind<std::string>(
+      channel_, [this] { return RequestBody(shell_.session, CurrentMember()); },
+      [this] { return CurrentMember(); },
+      [this](const std::string& text, const std::string& fuin) {
+        if (ReplyHas(text, kHireMark)) arrangement_.Hired(fuin);
+        Show(ReplyHas(text, kHireMark));
+      });
+}
+
+std::string Hiring::CurrentMember() const {
+  const platform::ListView& list = shell_.window.超级列表框5;
+  return list.Cell(list.current_row(), 1);
 }
 
 void Hiring::Start(const std::string& job) {

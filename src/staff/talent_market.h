@@ -53,6 +53,9 @@ class Hiring {
   void Show(bool succeeded);
 
  private:
+  // Column 1 (the QQ number) of the market list's current row.
+  std::string CurrentMember() const;
+
   protocol::RequestChannel& channel_;
   shell::Context shell_;
   StaffAction& arrangement_;

@@ -38,11 +38,7 @@ std::string ReadWholeFile(const std::string& path) {
   return text;
 }
 
-StatsPage::StatsPage(shell::Context shell) : shell_(shell) {
-  shell_.log.on_line = [this](const std::string& line) { OnLine(line); };
-}
-
-StatsPage::~StatsPage() { shell_.log.on_line = nullptr; }
+StatsPage::StatsPage(shell::Context shell) : shell_(shell) {}
 
 bool StatsPage::shown() const { return shell_.window.选择夹1.current() == kPage; }
 

@@ -21,9 +21,9 @@ inline constexpr int kDays = 30;  // today and the 29 days before
 
 class StatsPage {
  public:
-  // Follows `shell.log` from now on (its on_line slot).
+  // Reads `shell.log`'s files; OnLine follows it (app::Operations gives it
+  // the log's on_line slot).
   explicit StatsPage(shell::Context shell);
-  ~StatsPage();
   StatsPage(const StatsPage&) = delete;
   StatsPage& operator=(const StatsPage&) = delete;
 

@@ -19,6 +19,7 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
+#include "support/reply_watch.h"
 #include "support/session_test.h"
 #include "support/time_scale.h"
 
@@ -40,14 +41,13 @@ class AutoRunTest : public test_support::SessionTest {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     StartSession([this] { return random_; });
     protocol::RequestChannel& visit = game_->channels.读好友;
-    auto handle = std::move(visit.on_reply);
-    visit.on_reply = [this, handle](auto&&... reply) {
+    test_support::WatchReplies(visit, [this](const std::string& reply, const auto& handle) {
       visited_.push_back(w().超级列表框3.current_row());
       progress_seen_.push_back(w().标签26.text());
       friends_button_seen_.push_back(w().按钮11.enabled());
       if (on_visit) on_visit();
-      handle(reply...);
-    };
+      handle(reply);
+    });
   }
   void TearDown() override {
     w().时钟1.SetPeriod(0);

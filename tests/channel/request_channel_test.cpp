@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -115,11 +114,12 @@ class RequestChannelTest : public testing::Test {
 
   // Gives a channel a valid body for its kind and records its replies.
   void Own(protocol::RequestChannel& channel, std::string body) {
-    channel.build_body = [body] { return body; };
-    channel.on_reply = [this](const std::string& text, const std::any&) {
-      ++replies_;
-      last_reply_ = text;
-    };
+    protocol::Bind(
+        channel, [body] { return body; },
+        [this](const std::string& text) {
+          ++replies_;
+          last_reply_ = text;
+        });
   }
   std::string RefreshBody() const { return R"({"id":1,"cid":1,"qq":")" + OwnQq() + R"("})"; }
   std::string AddBody() const {
@@ -393,21 +393,23 @@ TEST_F(RequestChannelTest, StartInsideItsOwnChannelsReplyHandlerGetsItsReply) {
     auto& top_up = (*client_)[ChannelId::加食材];
     world_.SetReply(RequestKind::k刷自己, R"({"mz":"x"})");
     world_.SetReply(RequestKind::k加食材, R"({"coin":1})");
-    refresh.build_body = [this] { return RefreshBody(); };
-    top_up.build_body = [this] { return AddBody(); };
     protocol::RequestChannel& outer = c.via_top_up ? refresh : top_up;
     int outer_replies = 0, top_ups = 0;
     std::string nested_flag;
-    refresh.on_reply = [&](const std::string&, const std::any&) {
-      if (++outer_replies == 1) top_up.StartRequest();
-    };
-    top_up.on_reply = [&](const std::string&, const std::any&) {
-      ++top_ups;
-      if (c.via_top_up ? top_ups == 1 : ++outer_replies == 1) {
-        outer.StartRequest();
-        nested_flag = *outer.binding().flag;
-      }
-    };
+    protocol::Bind(
+        refresh, [this] { return RefreshBody(); },
+        [&](const std::string&) {
+          if (++outer_replies == 1) top_up.StartRequest();
+        });
+    protocol::Bind(
+        top_up, [this] { return AddBody(); },
+        [&](const std::string&) {
+          ++top_ups;
+          if (c.via_top_up ? top_ups == 1 : ++outer_replies == 1) {
+            outer.StartRequest();
+            nested_flag = *outer.binding().flag;
+          }
+        });
     // Without the nested reply the nested start would retry for ever.
     platform::Timer guard("guard");
     guard.on_tick = [&] {
@@ -432,12 +434,10 @@ TEST_F(RequestChannelTest, AReplyComesWithTheContextOfItsOwnRequestThoughAnother
   auto& qzone = (*client_)[ChannelId::刷好友2];
   int built = 0;
   std::vector<int> handed;
-  qzone.build_body = [] { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; };
-  qzone.request_context = [&] { return std::any(++built); };
-  qzone.on_reply = [&](const std::string&, const std::any& context) {
-    const int* made = std::any_cast<int>(&context);
-    handed.push_back(made ? *made : 0);
-  };
+  protocol::Bind<int>(
+      qzone, [] { return R"({"num":0,"series":1,"ff":1,"id":1,"start":0})"; },
+      [&] { return ++built; },
+      [&](const std::string&, const int& made) { handed.push_back(made); });
   bool nested = false;
   const int timer = platform::Loop().StartTimer(1, [&] {
     if (nested || !handed.empty() ||
@@ -472,10 +472,10 @@ TEST(PumpWait, TwentyMillisecondsAtScaleOneWhileEventsAreHandledInside) {
   int clicks = 0;
   std::string reply;
   auto& channel = client[ChannelId::加食材];
-  channel.build_body = [&] {
-    return R"({"uin":")" + client.qq + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})";
-  };
-  channel.on_reply = [&](const std::string& text, const std::any&) { reply = text; };
+  protocol::Bind(
+      channel,
+      [&] { return R"({"uin":")" + client.qq + R"(","nf":0,"n":5,"id":1,"did":7,"pos":0})"; },
+      [&](const std::string& text) { reply = text; });
   按钮8.on_click = [&] {
     ++clicks;
     channel.StartRequest();

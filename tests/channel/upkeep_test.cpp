@@ -21,8 +21,9 @@
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
 #include "support/practice_client.h"
-#include "support/session_test.h"
 #include "support/quiet_world.h"
+#include "support/reply_watch.h"
+#include "support/session_test.h"
 
 namespace {
 
@@ -187,16 +188,15 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
   });
   shell::MainWindow& w = game_->window;
   protocol::RequestChannel& dismissal = game_->channels.解除;
-  auto handle = std::move(dismissal.on_reply);
-  dismissal.on_reply = [&w, handle](auto&&... reply) {
-    handle(reply...);
+  test_support::WatchReplies(dismissal, [&w](const std::string& reply, const auto& handle) {
+    handle(reply);
     platform::ListView& staff = w.超级列表框2;
     std::vector<std::string> first;
     for (int column = 0; column < 9; ++column) first.push_back(staff.Cell(0, column));
     staff.DeleteAllRows();
     staff.AddRow(first[0]);
     for (int column = 1; column < 9; ++column) staff.SetCell(0, column, first[column]);
-  };
+  });
   RefreshAndSettle();
   EXPECT_EQ(Sequence(), (std::vector<std::string>{"刷自己", "解除 10001"}));
 }
@@ -204,12 +204,11 @@ TEST_F(UpkeepTest, StaffLoopSkipsRowsANestedRefreshRemoved) {
 TEST_F(UpkeepTest, EndsWhenTheMainWindowIsDestroyed) {
   restaurant_->Update([](RestaurantState& s) { s.garbage = "1,50~"; });
   protocol::RequestChannel& own_cleaning = game_->channels.自己扫垃圾;
-  auto handle = std::move(own_cleaning.on_reply);
   int cleanings = 0;
-  own_cleaning.on_reply = [&, handle](auto&&... reply) {
-    handle(reply...);
+  test_support::WatchReplies(own_cleaning, [&](const std::string& reply, const auto& handle) {
+    handle(reply);
     if (++cleanings == 2) game_->window.Destroy();
-  };
+  });
   RefreshAndSettle();
   EXPECT_EQ(world_.log().Requests(RequestKind::k自己扫垃圾).size(), 2u)
       << "no cleaning after the session ended";

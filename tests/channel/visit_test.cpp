@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "ladlewise_sim/world_friends.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
+#include "support/reply_watch.h"
 #include "support/session_test.h"
 #include "support/time_scale.h"
 
@@ -165,10 +165,9 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
   // Right after the first friend cleaning's reply, a click on 小明 (校友)
   // starts a second visit nested in the first one's garbage loop.
   protocol::RequestChannel& channel = game_->channels.给好友打扫垃圾;
-  auto handle = channel.on_reply;
   bool clicked = false;
-  channel.on_reply = [&, handle](const std::string& text, const std::any& context) {
-    handle(text, context);
+  test_support::WatchReplies(channel, [&](const std::string& text, const auto& handle) {
+    handle(text);
     if (clicked) return;
     clicked = true;
     platform::ListView& list = game_->window.超级列表框3;
@@ -176,7 +175,7 @@ TEST_F(VisitTest, AVisitStartedInsideAnotherLeavesTheFirstCleaningItsOwnFriend) 
       if (list.Cell(row, 0) == "小明") list.SetCurrentRow(row);
     }
     list.on_left_click();
-  };
+  });
   VisitRow("小刚");
   ASSERT_TRUE(clicked);
   std::vector<std::string> cleanings;

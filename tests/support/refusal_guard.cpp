@@ -50,7 +50,9 @@ std::string Printable(const std::string& bytes) {
 }  // namespace
 
 std::string FrameDump(const std::string& frame) {
-  const std::size_t body = frame.find('{');
+  // The body is the JSON object after the key; a byte before it (the time
+  // stamp's, some minutes of every day) may itself be '{'.
+  const std::size_t body = frame.find("{\"", std::min(frame.size(), kHeaderBytes));
   const std::size_t header = std::min(frame.size(), kHeaderBytes);
   std::string out =
       std::to_string(frame.size()) + " bytes\n  header " + Hex(frame.substr(0, header));

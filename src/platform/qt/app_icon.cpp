@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/heap.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
 
@@ -60,9 +59,6 @@ QIcon& CurrentIcon() {
 // the SVG and take the theme's copy of it once they are up.
 void AdoptThemeIcon() {
   const QIcon themed = QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID));
-  // The lookup read every theme's index into a few thousand strings, all
-  // freed again: the keep-freed setting would hold them for the whole run.
-  platform::GiveBackFreedHeap();
   if (themed.isNull()) return;
   const qint64 previous = CurrentIcon().cacheKey();
   CurrentIcon() = themed;

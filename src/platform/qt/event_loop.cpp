@@ -15,7 +15,6 @@
 
 #include "platform/controls.h"
 #include "platform/pump.h"
-#include "platform/qt/banded_style.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/tcp_socket.h"
 #include "platform/socket.h"
@@ -138,8 +137,12 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
   // Qt's own dispatcher instead of GLib's: GLib's wakes its loop with an
   // eventfd write for every posted event and every socket notifier added or
   // removed, several per request; Qt's wakes once until the loop has run.
-  // Set before the application exists, which is when the choice is made.
-  qputenv("QT_NO_GLIB", "1");
+  // The application reads the choice when it is made, and only then: the
+  // variable goes again once it exists, so that the browser, the file
+  // manager and every other child start with the user's environment. A
+  // user who set it keeps it.
+  const bool glib_chosen_by_user = qEnvironmentVariableIsSet("QT_NO_GLIB");
+  if (!glib_chosen_by_user) qputenv("QT_NO_GLIB", "1");
   if (gui) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -151,9 +154,6 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     // keeps the hand-over to a wake and a wait per fill.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    // The lists' scroll bars, repainted as a scan moves through the rows,
-    // are painted in bands that need no hand-over at all.
-    InstallBandedStyle();
     // Every text of the program is Chinese, so Qt's own (the message boxes'
     // buttons, the edit boxes' menus) are too, whatever the desktop's
     // language. Without the translations installed they stay English.
@@ -168,6 +168,7 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
   } else {
     impl_->app = std::make_unique<QCoreApplication>(argc, argv);
   }
+  if (!glib_chosen_by_user) qunsetenv("QT_NO_GLIB");
   impl_->loop = std::make_unique<QtEventLoop>();
   SetEventLoop(impl_->loop.get());
 }

@@ -14,8 +14,6 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "platform/qt/list_view_paint.h"
-
 namespace platform::qt {
 
 namespace {
@@ -93,9 +91,6 @@ class ListTable : public QTableView {
   ListTable(WidgetHost& view, platform::ListView& list, QWidget* parent)
       : QTableView(parent), view_(view), list_(list), model_(new ListModel(list, this)) {
     setModel(model_);
-    setItemDelegate(NewCellDelegate(this));
-    setVerticalScrollBar(NewListScrollBar(Qt::Vertical, this));
-    setHorizontalScrollBar(NewListScrollBar(Qt::Horizontal, this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
