@@ -11,13 +11,21 @@
 
 namespace app {
 
+void MarkTitle(platform::Window& window, const std::string& mark) {
+  if (!mark.empty()) window.SetTitle(window.title() + " " + mark);
+}
+
 Application::Application(shell::Settings settings, ApplicationHooks hooks, web::HttpClient& http)
-    : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {}
+    : settings_(std::move(settings)), hooks_(std::move(hooks)), http_(http) {
+  // A new session: an earlier one's stop (in the same process) is over.
+  platform::ClearStop();
+}
 
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
   login_window_ = std::make_unique<login::LoginWindow>();
+  MarkTitle(*login_window_, hooks_.title_mark);
   login_window_->on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(*login_window_);
   // The hand-over needs the main window, which the set-up makes last; the
@@ -77,6 +85,8 @@ login::HandOver Application::MakeHandOver() {
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
     game_->session.我的求求 = qq;
+    // The title and the tray tip name the account from here on.
+    game_->connection.Refresh();
     // From here on the log's lines go into this account's own files.
     if (log_file_) log_file_->SetAccount(qq);
   };
@@ -95,6 +105,7 @@ void Application::CreateMainWindow() {
   operations_ = std::make_unique<Operations>(*game_);
   operations_->buy_window.window_created = hooks_.window_created;
   Game& game = *game_;
+  game.connection.SetTitleMark(hooks_.title_mark);
 
   // Creation handler.
   game.session.server_host = settings_.server_host;
@@ -104,10 +115,14 @@ void Application::CreateMainWindow() {
   sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
                                                  hooks_.window_created);
   // Only a session that was signed in can have died.
-  game.connection.on_long_outage = [this](int64_t failing_ms) {
-    if (login_window_->destroyed()) sign_in_again_->Ask(failing_ms);
+  game.connection.on_change = [this](shell::ConnectionState::State from,
+                                     shell::ConnectionState::State to) {
+    if (login_window_->destroyed()) sign_in_again_->OnConnectionChange(from, to);
   };
   game.window.on_destroy = [this, &game] {
+    // The session ends: nothing new starts from here on, and the pauses
+    // of a visit's steps or a hand-over below this handler end at once.
+    platform::RequestStop();
     // The window's timers and requests end with it, before the logout pumps
     // events: no tick can start a request any more, and a start still
     // waiting or retrying (nested anywhere below this handler) returns, so

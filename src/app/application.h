@@ -40,6 +40,9 @@ struct ApplicationHooks {
   // The folder of the operations log's daily files; empty: the log is kept
   // in the window only.
   std::string log_folder;
+  // A word every window's title carries after the program's name ("练习"
+  // in practice mode); empty: none.
+  std::string title_mark;
 };
 
 class Application {
@@ -93,6 +96,10 @@ class Application {
   bool finished_ = false;
   bool cleaned_up_ = false;
 };
+
+// Puts `mark` (see ApplicationHooks::title_mark) at the end of the title of a
+// window whose title names the program's version (the login window).
+void MarkTitle(platform::Window& window, const std::string& mark);
 
 inline constexpr char kAccountsFailedText[] = "用户数据加载失败！";
 inline constexpr char kAccountsFailedTitle[] = "信息：";

@@ -25,7 +25,7 @@ struct Game {
   shell::MainWindow window;
   shell::OperationsLog log{window.超级列表框4};
   // How the requests fare, in the log, the title and the tray.
-  shell::ConnectionStatus connection{window, session, log};
+  shell::ConnectionState connection{window, session, log};
   ChannelWatch watch{connection};
   // Needs the event loop (sockets) and the window (buttons, lists).
   MainChannels channels{session, settings, window, log, &watch};

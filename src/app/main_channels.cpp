@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_channels.h"
 
+#include "platform/pump.h"
+
 namespace app {
 
 using protocol::ChannelBinding;
@@ -8,11 +10,13 @@ using protocol::ChannelId;
 using protocol::Traits;
 
 void ChannelWatch::OnAttempt(const protocol::AttemptReport& report) {
-  const auto failing_ms = static_cast<int64_t>(report.failing_ms);
+  const shell::ConnectionState::Attempt attempt{
+      report.channel.name(), report.failed_attempts, static_cast<int64_t>(report.failing_ms),
+      report.started_ms, static_cast<int64_t>(report.counted_ms)};
   if (report.failed) {
-    status_.AttemptFailed(report.channel.name(), report.failed_attempts, failing_ms);
+    state_.AttemptFailed(attempt, platform::TickCount());
   } else {
-    status_.Recovered(report.channel.name(), failing_ms);
+    state_.Replied(attempt, platform::TickCount());
   }
 }
 
@@ -21,7 +25,7 @@ ChannelBinding CommonBinding(shell::SessionState& session, const shell::Settings
   ChannelBinding b;
   b.observer = watch;
   b.report_refused = [&log](const char* channel, const std::string& reason) {
-    log.InsertStamped(std::string("请求未发送（") + channel + "）：" + reason);
+    log.InsertStamped(std::string("请求未发送（") + channel + "）：" + reason + shell::kLineEnd);
   };
   b.garbage_owner = &session.垃圾类型;
   b.friend_site = &session.类型;

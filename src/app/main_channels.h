@@ -15,14 +15,14 @@
 
 namespace app {
 
-// Tells the connection status how every channel's attempts go.
+// Tells the connection state how every channel's attempts go.
 class ChannelWatch : public protocol::ChannelObserver {
  public:
-  explicit ChannelWatch(shell::ConnectionStatus& status) : status_(status) {}
+  explicit ChannelWatch(shell::ConnectionState& state) : state_(state) {}
   void OnAttempt(const protocol::AttemptReport& report) override;
 
  private:
-  shell::ConnectionStatus& status_;
+  shell::ConnectionState& state_;
 };
 
 // The binding every channel shares: endpoint, identity, the texts the site

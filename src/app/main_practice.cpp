@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
   app::ProgramOptions program;
   program.stop_signals = &stop_signals;
   program.log_folder = shell::LogFile::DefaultFolder(kPracticeFolderName);
+  // Every window says it is the practice world's, beside a real one.
+  program.title_mark = "练习";
   const int code = app::RunProgram(runtime, settings, {}, program);
 
   world->Stop();

@@ -53,6 +53,7 @@ int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
   hooks.open_address = login::OpenInBrowser;
   hooks.log_folder =
       options.log_folder.empty() ? shell::LogFile::DefaultFolder() : options.log_folder;
+  hooks.title_mark = options.title_mark;
 
   int code = 0;
   {

@@ -25,6 +25,8 @@ struct ProgramOptions {
   platform::qt::StopSignals* stop_signals = nullptr;
   // Where the daily log files go; empty: shell::LogFile::DefaultFolder().
   std::string log_folder;
+  // See ApplicationHooks::title_mark.
+  std::string title_mark;
 };
 
 // Starts the application with `settings` and runs the message loop until

@@ -7,10 +7,6 @@
 
 namespace app {
 
-std::string SignInAgainLine(int64_t failing_ms) {
-  return "连接中断已" + shell::DurationText(failing_ms) + "，登录可能已失效，请在登录窗口重新登录";
-}
-
 struct SignInAgain::Open_ {
   Open_(Game& game, web::HttpClient& http, const shell::Settings& settings,
         login::SavedAccounts& accounts)
@@ -23,7 +19,7 @@ struct SignInAgain::Open_ {
     login::HandOver h;
     h.start_session = [&game](const std::string& session_key, const std::string&) {
       game.session.加密 = session_key;
-      game.log.InsertStamped(kSignedInAgainLine);
+      game.connection.SignedInAgain(platform::TickCount());
     };
     return h;
   }
@@ -53,32 +49,29 @@ login::LoginWindow* SignInAgain::window() {
   return &opened_.back()->window;
 }
 
-void SignInAgain::Ask(int64_t failing_ms) {
-  if (ended_ || window() || opening_.period() != 0) return;
-  const int outage = game_.connection.outages();
-  if (asked_in_outage_ != 0) {
-    const uint64_t now = platform::TickCount();
-    // A request whose wait lay below the last window on the stack may only
-    // now count the attempt it sent with the old key, and so start a new
-    // outage at once: a run of failures that began before that window went
-    // says nothing about the key it gave.
-    const bool began_after = now - static_cast<uint64_t>(failing_ms) >= closed_at_ms_;
-    if ((outage == asked_in_outage_ || !began_after) && now - closed_at_ms_ < kAskAgainAfterMs) {
-      return;
-    }
+void SignInAgain::OnConnectionChange(shell::ConnectionState::State from,
+                                     shell::ConnectionState::State to) {
+  using State = shell::ConnectionState::State;
+  if (ended_) return;
+  if (to == State::kAskingSignIn) {
+    if (!window() && opening_.period() == 0) opening_.SetPeriod(1);
+  } else if (from == State::kAskingSignIn && to == State::kWorking) {
+    // The state has said why in the log.
+    opening_.SetPeriod(0);
+    if (login::LoginWindow* w = window()) w->Destroy();
   }
-  asked_in_outage_ = outage;
-  failing_ms_ = failing_ms;
-  // The caller is a channel between two attempts; loading the captcha
-  // waits, and would hold its next attempt back.
-  opening_.SetPeriod(1);
 }
 
 void SignInAgain::Open() {
   if (ended_ || game_.window.destroyed()) return;
+  // A reply may have come between the asking and this tick.
+  if (game_.connection.state() != shell::ConnectionState::State::kAskingSignIn) return;
   opened_.push_back(std::make_unique<Open_>(game_, http_, settings_, accounts_));
   login::LoginWindow& w = opened_.back()->window;
   login::LoginFlow& flow = opened_.back()->flow;
+  if (!game_.connection.title_mark().empty()) {
+    w.SetTitle(w.title() + " " + game_.connection.title_mark());
+  }
 
   // The store was closed with the first login window; this one reads the
   // saved digest of the account and saves it again when asked to.
@@ -87,7 +80,7 @@ void SignInAgain::Open() {
   // Neither "取消" nor the close box ends anything but this window.
   w.取消按钮.on_click = [&w] { w.Destroy(); };
   w.on_close = [&w] { w.Destroy(); };
-  w.on_destroyed = [this] { closed_at_ms_ = platform::TickCount(); };
+  w.on_destroyed = [this] { game_.connection.SignInWindowGone(platform::TickCount()); };
 
   login::FillAccountList(w, accounts_);
   const std::string qq = platform::TrimBlanks(game_.session.我的求求);
@@ -104,7 +97,6 @@ void SignInAgain::Open() {
   // account here would only give them a key that is not theirs.
   w.组合框1.SetEnabled(false);
   w.标签3.SetText(kSignInAgainTip);
-  game_.log.InsertStamped(SignInAgainLine(failing_ms_));
 
   if (window_created_) window_created_(w);
   w.按钮1.SetEnabled(false);  // until the captcha it signs in with is there

@@ -18,6 +18,7 @@
 #include "login/login_flow.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
+#include "shell/connection_status.h"
 #include "shell/settings.h"
 
 namespace web {
@@ -27,9 +28,6 @@ class HttpClient;
 namespace app {
 
 inline constexpr char kSignInAgainTip[] = "连接中断，登录可能已失效：请输入验证码重新登录。";
-// The log lines (the date-time text follows them).
-std::string SignInAgainLine(int64_t failing_ms);
-inline constexpr char kSignedInAgainLine[] = "已重新登录，继续运行";
 
 class SignInAgain {
  public:
@@ -42,20 +40,17 @@ class SignInAgain {
   SignInAgain(const SignInAgain&) = delete;
   SignInAgain& operator=(const SignInAgain&) = delete;
 
-  // Requests have failed for `failing_ms`: asks for a sign-in, once per
-  // outage, and again only an hour after a window that was closed without
-  // one (or whose sign-in did not bring the requests back); a new outage
-  // whose failures began before the last window went waits that hour too.
-  // Called from inside a channel's start: the window is opened from the
-  // event loop.
-  void Ask(int64_t failing_ms);
+  // Follows the connection state: its asking for a new sign-in opens the
+  // login window (from the event loop: the state changes inside a
+  // channel's start, between two attempts, and loading the captcha waits);
+  // a reply that brings it back to working closes an open one, whose
+  // captcha would be minutes old by the time anyone looks.
+  void OnConnectionChange(shell::ConnectionState::State from, shell::ConnectionState::State to);
 
   // The login window of the new sign-in while it is open, else nullptr.
   login::LoginWindow* window();
   // The main window goes: so does an open login window of a new sign-in.
   void End();
-
-  static constexpr int64_t kAskAgainAfterMs = 60 * 60 * 1000;
 
  private:
   struct Open_;
@@ -72,9 +67,6 @@ class SignInAgain {
   // at most is little to keep.
   std::vector<std::unique_ptr<Open_>> opened_;
   platform::Timer opening_{"opening"};
-  int64_t failing_ms_ = 0;
-  int asked_in_outage_ = 0;    // ConnectionStatus::outages() when last asked
-  uint64_t closed_at_ms_ = 0;  // tick count when the last window went
   bool ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pump.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 EventLoop* g_loop = nullptr;
 double g_time_scale = 1.0;
+std::atomic<bool> g_stopping{false};
 }  // namespace
 
 void SetEventLoop(EventLoop* loop) { g_loop = loop; }
@@ -22,6 +24,10 @@ EventLoop& Loop() {
 }
 
 bool HasEventLoop() { return g_loop != nullptr; }
+
+void RequestStop() { g_stopping.store(true); }
+bool StopRequested() { return g_stopping.load(std::memory_order_relaxed); }
+void ClearStop() { g_stopping.store(false); }
 
 void SetTimeScale(double scale) { g_time_scale = scale > 0 ? scale : 1.0; }
 double TimeScale() { return g_time_scale; }
@@ -61,11 +67,11 @@ void PumpWait(int64_t microseconds) {
   // ends the poll at once. Only a wait too short to block handles it here,
   // so a pause costs one poll, not a poll that cannot wait and then one
   // that does.
-  if (!WaitStep(deadline)) {
+  if (StopRequested() || !WaitStep(deadline)) {
     Loop().ProcessPending();
     return;
   }
-  while (WaitStep(deadline)) {
+  while (!StopRequested() && WaitStep(deadline)) {
   }
 }
 

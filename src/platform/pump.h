@@ -56,8 +56,18 @@ int64_t ScaledMs(int64_t ms);
 // The waits below do not read it; they last real time.
 uint64_t TickCount();
 
+// The program is stopping (a stop signal, or the session's window is
+// gone): no new request starts, and pauses end at once. Thread-safe: the
+// stop-signal watcher sets it the moment a signal arrives, before the GUI
+// thread has handled anything. ClearStop is for a new session in the same
+// process (the program has one; the tests make many).
+void RequestStop();
+bool StopRequested();
+void ClearStop();
+
 // Waits `microseconds` (scaled), handling events meanwhile. Idle waits block,
-// they never spin.
+// they never spin. While the program is stopping it only handles what is
+// pending and returns.
 void PumpWait(int64_t microseconds);
 
 // Handles events until `done()` is true or `limit_ms` (scaled) has passed.

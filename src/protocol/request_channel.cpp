@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/request_channel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/heap.h"
@@ -46,10 +47,12 @@ RequestChannel::ReplyHandler RequestChannel::TakeHandler(int attempt) {
 void RequestChannel::StartRequest() {
   platform::Button* button = binding_.button;
   for (;;) {
-    if (ended_) return;
+    if (ended_ || platform::StopRequested()) return;
     if (traits_.close_first) Close();
+    const uint64_t started_ms = platform::TickCount();
     if (traits_.pause_first) platform::PumpWait(1000000);
-    if (ended_) return;  // ended during the pause
+    // Ended during the pause, or the program is stopping.
+    if (ended_ || platform::StopRequested()) return;
     if (traits_.requires_selection &&
         (!binding_.selection || binding_.selection->current_row() == -1)) {
       return;
@@ -61,7 +64,6 @@ void RequestChannel::StartRequest() {
     Flag() = kPending;
 
     const int attempt = ++attempts_;  // and with it a new connection
-    const uint64_t started_ms = platform::TickCount();
     if (!socket_->Connect(*binding_.endpoint.host, binding_.endpoint.port) &&
         socket_->LastError() != platform::kWouldBlock) {
       // Cannot even be started: give up silently, the button stays
@@ -87,24 +89,33 @@ void RequestChannel::StartRequest() {
   }
 }
 
+uint64_t RequestChannel::MostCountedMs() const {
+  constexpr uint64_t kSlackMs = 1000;
+  return static_cast<uint64_t>(traits_.wait_limit_ms) + (traits_.pause_first ? 1000 : 0) + kSlackMs;
+}
+
 void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied) {
+  // A start nested in this one's wait took the channel over with an attempt
+  // of its own; the outer attempt's reply or silence is that attempt's to
+  // count.
+  if (attempt != attempts_) return;
+  const uint64_t now = platform::TickCount();
+  const uint64_t counted = std::min(now >= started_ms ? now - started_ms : 0, MostCountedMs());
   if (replied) {
-    if (failed_attempts_ == 0) return;
-    const int failed = failed_attempts_;
-    failed_attempts_ = 0;
+    if (reported_attempt_ == attempt) return;
+    reported_attempt_ = attempt;
+    const int failed = std::exchange(failed_attempts_, 0);
+    const uint64_t failing = std::exchange(failing_ms_, 0);
     if (binding_.observer) {
-      binding_.observer->OnAttempt(
-          {*this, false, failed, platform::TickCount() - failing_since_ms_});
+      binding_.observer->OnAttempt({*this, false, failed, failing, started_ms, counted});
     }
     return;
   }
-  // A start nested in this one's wait took the channel over with an attempt
-  // of its own; the outer attempt's silence is that attempt's to count.
-  if (attempt != attempts_) return;
-  if (failed_attempts_++ == 0) failing_since_ms_ = started_ms;
+  ++failed_attempts_;
+  failing_ms_ += counted;
   if (binding_.observer) {
     binding_.observer->OnAttempt(
-        {*this, true, failed_attempts_, platform::TickCount() - failing_since_ms_});
+        {*this, true, failed_attempts_, failing_ms_, started_ms, counted});
   }
 }
 
@@ -173,6 +184,9 @@ void RequestChannel::ReceiveReply() {
     Close();
   }
   // Otherwise the flag and the socket belong to the nested request now.
+  // A stop cuts the data wait short: what came so far may be a part, and
+  // nothing of the session is shown any more.
+  if (platform::StopRequested()) return;
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
   if (handle) handle(text);
 }

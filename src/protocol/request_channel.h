@@ -45,15 +45,22 @@ struct Identity {
 class RequestChannel;
 
 // How a channel's attempts are going, told after each attempt that got no
-// reply and after the reply that ends a run of them. Attempts fail in one
-// way on the wire: no reply byte before the wait limit, whether nothing
-// answered, the connection was refused or the server closed it first.
+// reply and after every reply. Attempts fail in one way on the wire: no
+// reply byte before the wait limit, whether nothing answered, the
+// connection was refused or the server closed it first.
 struct AttemptReport {
   const RequestChannel& channel;
   bool failed;          // false: a reply came after `failed_attempts` failures
-  int failed_attempts;  // in a row, this one included
-  // Program-clock ticks since the first of them started.
+  int failed_attempts;  // in a row, this one included (0: a reply after none)
+  // How long the run of failed attempts has really been trying, in
+  // program-clock ticks. Each attempt counts at most its pause and its wait
+  // limit (and a second of slack): an attempt whose wait sat frozen under a
+  // longer wait nested above it (a friend scan under a waiting refresh)
+  // was not failing all that time, it was not even running.
   uint64_t failing_ms;
+  // The tick at which this attempt started, and its share of failing_ms.
+  uint64_t started_ms;
+  uint64_t counted_ms;
 };
 
 // Told on the GUI thread from inside StartRequest, between two attempts: it
@@ -118,7 +125,8 @@ class RequestChannel {
   // The caller side: start options, flag "未完成", connect, wait up to the
   // limit pumping events, retry without end. Returns when the reply has
   // started to arrive, or when the connection cannot even be started, or
-  // when a required list row is missing.
+  // when a required list row is missing, or at once once the program is
+  // stopping (platform::StopRequested): after a stop nothing new goes out.
   void StartRequest();
 
   void Close();
@@ -150,6 +158,8 @@ class RequestChannel {
   void CloseIfStill(int attempt);
   // Counts how attempt `attempt`, begun at tick `started_ms`, ended.
   void CountAttempt(int attempt, uint64_t started_ms, bool replied);
+  // The most an attempt counts as failing time (see AttemptReport).
+  uint64_t MostCountedMs() const;
   // The handler made for `attempt`'s request (none for any other).
   ReplyHandler TakeHandler(int attempt);
 
@@ -169,10 +179,12 @@ class RequestChannel {
   ReplyHandler handler_;
   int handler_attempt_ = 0;
   bool ended_ = false;
-  // The current run of attempts without a reply, and the tick at which its
-  // first one started.
+  // The current run of attempts without a reply, and the time it has
+  // counted (see AttemptReport::failing_ms).
   int failed_attempts_ = 0;
-  uint64_t failing_since_ms_ = 0;
+  uint64_t failing_ms_ = 0;
+  // The last attempt whose reply has been reported.
+  int reported_attempt_ = 0;
 };
 
 // Binds an operation to `channel`: `build` makes each request's body,

@@ -9,7 +9,7 @@ std::string TrayTip(const SessionState& session) {
   return "Ladlewise\r\n登录QQ号：" + session.我的求求;
 }
 
-void BindTray(MainWindow& window, const SessionState& session, ConnectionStatus* status) {
+void BindTray(MainWindow& window, const SessionState& session, ConnectionState* status) {
   window.on_position_changed = [&window, &session, status] {
     if (window.position() != platform::kMinimised) return;
     // Without a notification area a hidden window could never be brought

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-class ConnectionStatus;
+class ConnectionState;
 
 // Minimise to tray and restore from tray: a minimised main window hides and
 // shows one notification-area icon whose tip names the signed-in QQ number;
@@ -16,7 +16,7 @@ class ConnectionStatus;
 // icon, the window comes back, centred. With `status`, the tip also says
 // when the connection is interrupted.
 void BindTray(MainWindow& window, const SessionState& session,
-              ConnectionStatus* status = nullptr);
+              ConnectionState* status = nullptr);
 
 // The tray tip: "Ladlewise\r\n登录QQ号：" followed by 我的求求.
 std::string TrayTip(const SessionState& session);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a request channel counts its attempts for the user: every way an
-// attempt gets no reply counts, and a reply ends the run with one report,
-// also when a nested start of the channel took it over.
+// attempt gets no reply counts, a reply ends the run with one report, also
+// when a nested start of the channel took it over, and time an attempt sat
+// frozen under a longer wait nested above it is not failing time.
 // Loopback TCP against the practice world, on the real event loop.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/pump.h"
 #include "protocol/request_channel.h"
 #include "support/practice_client.h"
@@ -102,10 +104,14 @@ TEST_F(AttemptReportTest, EachKindOfSilenceCountsUntilAReplyEndsTheRun) {
     EXPECT_EQ(channel_->failed_attempts(), 0);
     EXPECT_EQ(flag_, protocol::kDone);
   }
+  // Every reply is told, also one without failures before it: a reply of
+  // any kind shows that the server answers.
   recorder_.reports.clear();
   recorder_.then = nullptr;
   channel_->StartRequest();
-  EXPECT_TRUE(recorder_.reports.empty()) << "a reply without failures before it says nothing";
+  ASSERT_EQ(recorder_.reports.size(), 1u);
+  EXPECT_FALSE(recorder_.reports[0].failed);
+  EXPECT_EQ(recorder_.reports[0].failed_attempts, 0);
 }
 
 TEST_F(AttemptReportTest, AStartNestedInAnotherTakesItsRunOverAndEndsItOnce) {
@@ -128,6 +134,31 @@ TEST_F(AttemptReportTest, AStartNestedInAnotherTakesItsRunOverAndEndsItOnce) {
   EXPECT_FALSE(recorder_.reports[1].failed);
   EXPECT_EQ(recorder_.reports[1].failed_attempts, 1);
   EXPECT_EQ(channel_->failed_attempts(), 0);
+}
+
+TEST_F(AttemptReportTest, TimeFrozenUnderANestedWaitIsNotFailingTime) {
+  world_.SetFault(RequestKind::k刷自己, sim::Fault::NoReply(), 1);
+  const platform::Clock::State saved = platform::ProcessClock().Save();
+  // While the first attempt waits, a friend scan runs nested in its wait:
+  // ten minutes by the program's clock, a wait longer than the attempt's
+  // limit. The attempt's own wait ran out meanwhile but could only count
+  // once the scan had returned.
+  platform::Timer scan("scan");
+  scan.on_tick = [&] {
+    scan.SetPeriod(0);
+    platform::ProcessClock().Advance(600);
+    world_.world().clock().Advance(600);  // the frames' timestamps stay in step
+    platform::PumpWait(4 * 1000000);
+  };
+  scan.SetPeriod(200);
+  channel_->StartRequest();
+  platform::ProcessClock().Restore(saved);
+  ASSERT_EQ(recorder_.reports.size(), 2u);
+  EXPECT_TRUE(recorder_.reports[0].failed);
+  // At most its pause and wait limit, and a second of slack.
+  EXPECT_LE(recorder_.reports[0].failing_ms, 2000u + 1000u);
+  EXPECT_FALSE(recorder_.reports[1].failed);
+  EXPECT_LE(recorder_.reports[1].failing_ms, 2000u + 1000u) << "the run ends as it counted";
 }
 
 }  // namespace

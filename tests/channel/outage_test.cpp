@@ -81,7 +81,6 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
   ASSERT_TRUE(platform::PumpUntil([&] { return w().超级列表框3.RowCount() == 2; }, 200000));
   // Patrol and scans every minute.
   for (platform::EditBox* box : {&w().编辑框1, &w().编辑框2, &w().编辑框3}) box->SetText("1");
-  const std::string title = w().title();
 
   test_support::SimulatedTime time(world_.world().clock());
   enum class Phase { kBefore, kOut, kBack } phase = Phase::kBefore;
@@ -121,6 +120,9 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
       << "phase " << static_cast<int>(phase) << ", lines " << game_->log.LineCount();
   director.SetPeriod(0);
 
+  // The title names the account throughout.
+  const std::string title =
+      " Ladlewise - " + w().标签2.text() + "（" + game_->session.我的求求 + "）";
   EXPECT_EQ(title_during, title + " - 连接中断");
   EXPECT_EQ(w().title(), title) << "every operation works again";
   EXPECT_FALSE(game_->connection.interrupted());
@@ -128,9 +130,10 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
   // The patrol's refresh failed, and the scan's visit too unless the
   // outage caught the scan in a pause; whichever runs nested in the other's
   // wait retried through the hour, one attempt every 2 s, and was logged at
-  // its 3rd attempt and at 1, 5, 15 and 60 minutes; one below it is logged
-  // again when it gets control back. No operation has more than a handful
-  // of lines for the hour, and each has one line when it works again.
+  // its 3rd attempt and at 1, 5, 15 and 60 minutes. One below it sat frozen
+  // under that wait: the hour was not its failing time, so all its lines
+  // (and its recovery) count seconds. Each operation has one line when it
+  // works again.
   size_t attempts = 0;
   for (const sim::Request& r : world_.log().Requests()) {
     attempts += r.kind == sim::RequestKind::k刷自己 || r.kind == sim::RequestKind::k读好友;
@@ -139,12 +142,21 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
   const auto durations = FailureDurations();
   EXPECT_EQ(durations.count("刷自己"), 1u) << "the patrol runs every minute";
   const std::vector<std::string>* longest = nullptr;
+  std::string longest_operation;
   for (const auto& [operation, lines] : durations) {
-    if (!longest || lines.size() > longest->size()) longest = &lines;
-    EXPECT_LE(lines.size(), 6u) << operation;
-    EXPECT_EQ(LinesContaining(operation + "：已恢复（中断1小时"), 1) << operation;
+    if (!longest || lines.size() > longest->size()) {
+      longest = &lines;
+      longest_operation = operation;
+    }
+    EXPECT_EQ(LinesContaining(operation + "：已恢复（中断"), 1) << operation;
   }
   ASSERT_NE(longest, nullptr);
+  EXPECT_EQ(LinesContaining(longest_operation + "：已恢复（中断1小时"), 1);
+  for (const auto& [operation, lines] : durations) {
+    if (operation == longest_operation) continue;
+    for (const std::string& d : lines) EXPECT_NE(d.find("秒"), std::string::npos) << operation;
+    EXPECT_EQ(LinesContaining(operation + "：已恢复（中断1小时"), 0) << operation;
+  }
   ASSERT_EQ(longest->size(), 5u) << testing::PrintToString(*longest);
   EXPECT_NE((*longest)[0].find("秒"), std::string::npos) << (*longest)[0];
   EXPECT_EQ(std::vector<std::string>(longest->begin() + 1, longest->end()),

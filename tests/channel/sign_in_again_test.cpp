@@ -148,7 +148,7 @@ TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {
   EXPECT_TRUE(seen.captcha_shown);
   EXPECT_EQ(seen.tip, app::kSignInAgainTip);
   EXPECT_EQ(LinesStartingWith("连接中断已"), 1);
-  EXPECT_EQ(LinesStartingWith(app::kSignedInAgainLine), 1);
+  EXPECT_EQ(LinesStartingWith(shell::kSignedInAgainLine), 1);
   EXPECT_EQ(application_->sign_in_again().window(), nullptr) << "gone after the sign-in";
   EXPECT_TRUE(main().visible());
 

@@ -167,7 +167,7 @@ TEST_F(StaffTest, ArrangeOnlyForStaffOrAMemberHiredSince) {
   game_->window.操作.Choose(2);  // "安排" for 小王, never hired
   EXPECT_TRUE(world_.log().Requests(RequestKind::k安排工作).empty());
   ASSERT_EQ(game_->log.LineCount(), 1);
-  EXPECT_EQ(LogText(0), "请求未发送（安排工作）：fuin " + market.Cell(0, 1) + " 不是本店员工，请先雇佣");
+  EXPECT_EQ(LogText(0), "请求未发送（安排工作）：fuin " + market.Cell(0, 1) + " 不是本店员工，请先雇佣   ");
 
   // A member of the staff who stands in the market list as well.
   market.SetCell(0, 1, "10001");

@@ -32,7 +32,6 @@ TEST_F(OutageScreen, TheTitleSaysTheConnectionIsInterruptedUntilItWorksAgain) {
   StartSession();
   test_support::RenderedWindowFixture screen(game_->window);
   ASSERT_TRUE(screen.Show());
-  const QString title = screen.top()->windowTitle();
   // A minute of retrying in 0.6 s, by the program's clock too.
   platform::SetTimeScale(100);
   test_support::SimulatedTime time(world_.world().clock());
@@ -54,7 +53,13 @@ TEST_F(OutageScreen, TheTitleSaysTheConnectionIsInterruptedUntilItWorksAgain) {
   user.SetPeriod(500);
   game_->window.按钮2.Click();  // returns once a reply has come
 
-  EXPECT_EQ(during, title + QStringLiteral(" - 连接中断"));
+  // The title names the account: by its QQ number while the first
+  // refresh had not come, with the restaurant once it has.
+  const std::string qq = game_->session.我的求求;
+  EXPECT_EQ(during, QString::fromStdString(" Ladlewise - " + qq + " - 连接中断"));
+  ASSERT_FALSE(game_->window.标签2.text().empty());
+  const QString title =
+      QString::fromStdString(" Ladlewise - " + game_->window.标签2.text() + "（" + qq + "）");
   EXPECT_TRUE(shot);
   test_support::ProcessEvents();
   EXPECT_EQ(screen.top()->windowTitle(), title);

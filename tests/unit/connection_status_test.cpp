@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees of failing requests: the rhythm of the log lines, their
-// texts, the title and tray tip while any operation fails, one notification
-// per outage.
+// texts, the connection's states and the moves between them, the title and
+// tray tip, one notification per outage.
 #include "shell/connection_status.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/desktop_notice.h"
 
 namespace shell {
 namespace {
@@ -75,9 +77,39 @@ TEST(DurationTextTest, WholeUnits) {
   EXPECT_EQ(DurationText(-5), "0秒");
 }
 
-class ConnectionStatusTest : public testing::Test {
+using State = ConnectionState::State;
+
+TEST(MainTitleTest, TheAccountThenEachProblem) {
+  struct Case {
+    const char* mark;
+    const char* restaurant;
+    const char* qq;
+    std::vector<std::string> problems;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"", "", "", {}, " Ladlewise"},
+      {"", "", "123456789", {}, " Ladlewise - 123456789"},
+      {"", "荣记", "123456789", {}, " Ladlewise - 荣记（123456789）"},
+      {"", "荣记", "123456789", {"连接中断"}, " Ladlewise - 荣记（123456789） - 连接中断"},
+      {"练习", "", "", {}, " Ladlewise 练习"},
+      {"练习", "小店", "10001", {"连接中断", "日志无法写入"},
+       " Ladlewise 练习 - 小店（10001） - 连接中断 - 日志无法写入"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MainTitle(c.mark, c.restaurant, c.qq, c.problems), c.title);
+  }
+}
+
+class ConnectionStateTest : public testing::Test {
  protected:
-  ConnectionStatusTest() { session_.我的求求 = "123456"; }
+  ConnectionStateTest() {
+    session_.我的求求 = "123456";
+    state_.on_change = [this](State from, State to) {
+      changes_.push_back(std::string(ConnectionState::Name(from)) + " -> " +
+                         ConnectionState::Name(to));
+    };
+  }
 
   // The line before its date-time text (the clock is fixed at a whole day,
   // whose text adds only the date).
@@ -85,9 +117,14 @@ class ConnectionStatusTest : public testing::Test {
     std::string line = log_.Line(i);
     return line.substr(0, line.size() - kDate.size());
   }
-  void Fail(const std::string& op, int from, int to, int64_t ms_each) {
-    for (int n = from; n <= to; ++n) status_.AttemptFailed(op, n, (n - 1) * ms_each);
+  // Attempts `from`..`to` of `op`, each 3 s, the first starting at `at_s`.
+  void Fail(const std::string& op, int from, int to, int64_t at_s = 0) {
+    for (int n = from; n <= to; ++n) {
+      const int64_t start = at_s + (n - from) * 3;
+      state_.AttemptFailed({op, n, n * 3 * kSec, Ms(start), 3 * kSec}, Ms(start + 3));
+    }
   }
+  static uint64_t Ms(int64_t s) { return static_cast<uint64_t>(s * kSec); }
 
   // 2026-12-20 00:00:00 in the program's reckoning.
   platform::ScopedFixedClock clock_{1797724800 - 8 * 3600};
@@ -95,80 +132,176 @@ class ConnectionStatusTest : public testing::Test {
   MainWindow window_;
   SessionState session_;
   OperationsLog log_{window_.超级列表框4};
-  ConnectionStatus status_{window_, session_, log_};
+  ConnectionState state_{window_, session_, log_};
+  std::vector<std::string> changes_;
 };
 
-TEST_F(ConnectionStatusTest, LinesTitleAndTipFollowTheOperationsThatFail) {
-  Fail("刷自己", 1, 2, 3 * kSec);
-  EXPECT_EQ(log_.LineCount(), 0) << "two lost replies are not an outage";
-  EXPECT_FALSE(status_.interrupted());
-  EXPECT_EQ(window_.title(), " Ladlewise");
-
-  Fail("刷自己", 3, 3, 3 * kSec);
-  ASSERT_EQ(log_.LineCount(), 1);
-  EXPECT_EQ(Line(0), "刷自己：服务器没有回应，已重试3次（6秒），继续重试…");
-  EXPECT_EQ(window_.title(), " Ladlewise - 连接中断");
-  EXPECT_EQ(status_.TrayTip(), "Ladlewise\r\n登录QQ号：123456\r\n连接中断");
-
-  Fail("读好友", 1, 3, 3 * kSec);
-  Fail("刷自己", 4, 21, 3 * kSec);  // to 60 s
-  ASSERT_EQ(log_.LineCount(), 3);
-  EXPECT_EQ(Line(0), "刷自己：服务器没有回应，已重试21次（1分钟），继续重试…");
-  EXPECT_EQ(Line(1).rfind("读好友：", 0), 0u);
-
-  status_.Recovered("刷自己", 63 * kSec);
-  EXPECT_EQ(Line(0), "刷自己：已恢复（中断1分钟）");
-  EXPECT_TRUE(status_.interrupted()) << "读好友 still fails";
-  EXPECT_EQ(window_.title(), " Ladlewise - 连接中断");
-
-  status_.Recovered("读好友", 9 * kSec);
-  EXPECT_EQ(Line(0), "读好友：已恢复（中断9秒）");
-  EXPECT_FALSE(status_.interrupted());
-  EXPECT_EQ(window_.title(), " Ladlewise");
-  EXPECT_EQ(status_.TrayTip(), "Ladlewise\r\n登录QQ号：123456");
-
-  // A recovery after failures that never mattered says nothing.
-  Fail("菜谱", 1, 2, 3 * kSec);
-  status_.Recovered("菜谱", 3 * kSec);
-  EXPECT_EQ(log_.LineCount(), 5);
-  EXPECT_EQ(status_.outages(), 1);
+TEST_F(ConnectionStateTest, TheStatesAndTheirMoves) {
+  enum Event { kFail, kReply, kWindowGone, kSignedIn };
+  struct Step {
+    const char* what;
+    Event event;
+    const char* op;
+    int attempts;
+    int64_t failing_s, started_s, counted_s, now_s;
+    State after;
+    // The newest line after the step; "" when none was added, nullptr when
+    // lines of the rhythm may have been.
+    const char* line;
+  };
+  const char* kNone = "";
+  const char* kAny = nullptr;
+  const Step steps[] = {
+      {"a lost reply", kFail, "刷自己", 1, 3, 0, 3, 3, State::kWorking, kNone},
+      {"two lost replies are not an outage", kFail, "刷自己", 2, 6, 3, 3, 6, State::kWorking, kNone},
+      {"the third is", kFail, "刷自己", 3, 9, 6, 3, 9, State::kFailing,
+       "刷自己：服务器没有回应，已重试3次（9秒），继续重试…   "},
+      {"a reply of any kind: the server answers", kReply, "读好友", 0, 0, 9, 1, 10,
+       State::kWorking, kNone},
+      {"an attempt that was out while that reply came proves nothing", kFail, "刷自己", 4, 12, 8,
+       3, 11, State::kWorking, kNone},
+      {"nor a failure started after it, alone", kFail, "刷自己", 5, 15, 11, 3, 14,
+       State::kWorking, kNone},
+      {"", kFail, "刷自己", 6, 18, 14, 3, 17, State::kWorking, kNone},
+      {"three in a row with no reply anywhere", kFail, "刷自己", 7, 21, 17, 3, 20,
+       State::kFailing, kNone},
+      {"a long-frozen attempt, replies all around it: no new sign-in", kFail, "读好友", 3, 185,
+       5, 3, 190, State::kFailing, "读好友：服务器没有回应，已重试3次（3分钟），继续重试…   "},
+      {"the operation that works again has its line", kReply, "读好友", 3, 185, 190, 1, 191,
+       State::kWorking, "读好友：已恢复（中断3分钟）   "},
+      {"", kFail, "菜谱", 1, 3, 200, 3, 203, State::kWorking, kNone},
+      {"", kFail, "菜谱", 2, 6, 203, 3, 206, State::kWorking, kNone},
+      {"", kFail, "菜谱", 3, 9, 206, 3, 209, State::kFailing,
+       "菜谱：服务器没有回应，已重试3次（9秒），继续重试…   "},
+      {"2 minutes that really failed: a new sign-in is offered", kFail, "菜谱", 40, 120, 326, 111,
+       329, State::kAskingSignIn, "连接中断已2分钟，登录可能已失效，请在登录窗口重新登录   "},
+      {"the window closed without a sign-in", kWindowGone, "", 0, 0, 0, 0, 340, State::kFailing,
+       kNone},
+      {"once per outage: not asked again within the hour", kFail, "菜谱", 400, 1200, 1300, 600,
+       1400, State::kFailing, "菜谱：服务器没有回应，已重试400次（20分钟），继续重试…   "},
+      {"an hour after the window, asked again", kFail, "菜谱", 1300, 3900, 3940, 2700, 3943,
+       State::kAskingSignIn, "连接中断已57分钟，登录可能已失效，请在登录窗口重新登录   "},
+      {"signed in with a new key", kSignedIn, "", 0, 0, 0, 0, 3950, State::kSignedInAgain,
+       "已重新登录，继续运行   "},
+      {"an attempt sent with the old key says nothing", kFail, "菜谱", 1305, 3960, 3948, 3,
+       3960, State::kSignedInAgain, kNone},
+      {"the new key's requests fail too: not asked again within the hour", kFail, "菜谱", 1400,
+       4500, 4400, 400, 4500, State::kSignedInAgain, kNone},
+      {"a reply: working again", kReply, "菜谱", 1400, 4500, 4500, 1, 4501, State::kWorking,
+       "菜谱：已恢复（中断1小时15分钟）   "},
+      {"a new outage", kFail, "刷自己", 8, 24, 5000, 3, 5003, State::kWorking, kNone},
+      {"", kFail, "刷自己", 9, 27, 5003, 3, 5006, State::kWorking, kNone},
+      {"", kFail, "刷自己", 10, 30, 5006, 3, 5009, State::kFailing, kNone},
+      {"asked at once in it", kFail, "刷自己", 50, 150, 5009, 130, 5150, State::kAskingSignIn,
+       "连接中断已2分钟，登录可能已失效，请在登录窗口重新登录   "},
+      {"the requests come back while the window is open", kReply, "刷自己", 50, 150, 5150, 1,
+       5151, State::kWorking, "连接已恢复，重新登录窗口已关闭   "},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const int lines = log_.LineCount();
+    const ConnectionState::Attempt a{s.op, s.attempts, s.failing_s * kSec, Ms(s.started_s),
+                                     s.counted_s * kSec};
+    switch (s.event) {
+      case kFail:
+        state_.AttemptFailed(a, Ms(s.now_s));
+        break;
+      case kReply:
+        state_.Replied(a, Ms(s.now_s));
+        break;
+      case kWindowGone:
+        state_.SignInWindowGone(Ms(s.now_s));
+        break;
+      case kSignedIn:
+        state_.SignedInAgain(Ms(s.now_s));
+        break;
+    }
+    EXPECT_EQ(std::string(ConnectionState::Name(state_.state())), ConnectionState::Name(s.after));
+    if (s.line == kAny) continue;
+    if (*s.line) {
+      ASSERT_GT(log_.LineCount(), lines);
+      EXPECT_EQ(Line(0), s.line);
+    } else {
+      EXPECT_EQ(log_.LineCount(), lines) << Line(0);
+    }
+  }
+  EXPECT_EQ(state_.outages(), 4);
+  EXPECT_EQ(changes_.size(), 13u);
+  EXPECT_EQ(changes_.back(), "asking for a new sign-in -> working");
 }
 
-TEST_F(ConnectionStatusTest, OneNotificationPerOutageFromTheIconInTheTray) {
+TEST_F(ConnectionStateTest, TitleAndTipFollowTheStateAndTheOtherSources) {
+  EXPECT_EQ(window_.title(), " Ladlewise");
+  state_.Refresh();
+  EXPECT_EQ(window_.title(), " Ladlewise - 123456");
+  window_.标签2.SetText("荣记");
+  Fail("刷自己", 1, 3);
+  EXPECT_EQ(window_.title(), " Ladlewise - 荣记（123456） - 连接中断");
+  EXPECT_EQ(state_.TrayTip(), "Ladlewise\r\n登录QQ号：123456\r\n餐厅：荣记\r\n连接中断");
+
+  state_.ReportFailing("日志无法写入", "日志文件无法写入   ");
+  state_.ReportFailing("日志无法写入", "日志文件无法写入   ");
+  EXPECT_EQ(Line(0), "日志文件无法写入   ");
+  EXPECT_EQ(log_.LineCount(), 2) << "one line while it fails";
+  EXPECT_EQ(window_.title(), " Ladlewise - 荣记（123456） - 连接中断 - 日志无法写入");
+
+  state_.Replied({"刷自己", 3, 9 * kSec, Ms(9), 0}, Ms(10));
+  EXPECT_EQ(window_.title(), " Ladlewise - 荣记（123456） - 日志无法写入")
+      << "a reply does not mend the file";
+  state_.ReportRecovered("日志无法写入", "日志文件恢复写入   ");
+  state_.ReportRecovered("日志无法写入", "日志文件恢复写入   ");
+  EXPECT_EQ(Line(0), "日志文件恢复写入   ");
+  EXPECT_EQ(log_.LineCount(), 4);
+  EXPECT_EQ(window_.title(), " Ladlewise - 荣记（123456）");
+
+  state_.SetTitleMark("练习");
+  EXPECT_EQ(window_.title(), " Ladlewise 练习 - 荣记（123456）");
+  EXPECT_EQ(state_.TrayTip(), "Ladlewise 练习\r\n登录QQ号：123456\r\n餐厅：荣记");
+}
+
+TEST_F(ConnectionStateTest, OneNotificationPerOutageFromTheIconInTheTray) {
   window_.tray.Show("Ladlewise\r\n登录QQ号：123456");  // the window is in the tray
-  Fail("刷自己", 1, 3, 3 * kSec);
+  Fail("刷自己", 1, 3);
   EXPECT_EQ(window_.tray.notify_count(), 1);
   EXPECT_EQ(window_.tray.notice_text(), kNotificationText);
   EXPECT_EQ(window_.tray.tip(), "Ladlewise\r\n登录QQ号：123456\r\n连接中断") << "updated in place";
-  Fail("刷自己", 4, 400, 3 * kSec);
-  Fail("读好友", 1, 50, 3 * kSec);
-  status_.WentToTray();
+  Fail("刷自己", 4, 30, 9);
+  Fail("读好友", 1, 20, 9);
+  state_.WentToTray();
   EXPECT_EQ(window_.tray.notify_count(), 1) << "one per outage, not per attempt or operation";
 
-  status_.Recovered("刷自己", kHour);
-  status_.Recovered("读好友", kHour);
+  state_.Replied({"刷自己", 30, kHour, Ms(100), 0}, Ms(101));
   EXPECT_EQ(window_.tray.tip(), "Ladlewise\r\n登录QQ号：123456");
-  Fail("刷自己", 1, 3, 3 * kSec);
+  Fail("刷自己", 1, 3, 200);
   EXPECT_EQ(window_.tray.notify_count(), 2) << "a new outage";
-  EXPECT_EQ(status_.outages(), 2);
+  EXPECT_EQ(state_.outages(), 2);
 }
 
-TEST_F(ConnectionStatusTest, AnOutageThatBeganWithTheWindowShownIsNotifiedInTheTray) {
-  Fail("刷自己", 1, 3, 3 * kSec);
+TEST_F(ConnectionStateTest, AnOutageThatBeganWithTheWindowShownIsNotifiedInTheTray) {
+  Fail("刷自己", 1, 3);
   EXPECT_EQ(window_.tray.notify_count(), 0) << "no icon: the title says it";
-  window_.tray.Show(status_.TrayTip());
-  status_.WentToTray();
-  status_.WentToTray();
+  window_.tray.Show(state_.TrayTip());
+  state_.WentToTray();
+  state_.WentToTray();
   EXPECT_EQ(window_.tray.notify_count(), 1);
 }
 
-TEST_F(ConnectionStatusTest, ALongOutageIsToldAtEveryAttemptPastItsLimit) {
-  std::vector<int64_t> told;
-  status_.on_long_outage = [&](int64_t ms) { told.push_back(ms); };
-  status_.AttemptFailed("读好友", 3, 2 * kMin - 1);
-  status_.AttemptFailed("读好友", 4, 2 * kMin);
-  status_.AttemptFailed("读好友", 5, 2 * kMin + 3 * kSec);
-  EXPECT_EQ(told, (std::vector<int64_t>{2 * kMin, 2 * kMin + 3 * kSec}));
+TEST_F(ConnectionStateTest, WithoutATrayTheDesktopIsToldOncePerOutageAndOfTheNewSignIn) {
+  std::vector<std::string> shown;
+  const auto probe = platform::SetTrayHostProbe([] { return false; });
+  const auto sender = platform::SetDesktopNoticeSender(
+      [&shown](const std::string&, const std::string& text) {
+        shown.push_back(text);
+        return true;
+      });
+  Fail("刷自己", 1, 3);
+  Fail("刷自己", 4, 60, 9);  // past 2 minutes
+  ASSERT_EQ(state_.state(), State::kAskingSignIn);
+  state_.SignInWindowGone(Ms(300));
+  Fail("刷自己", 61, 70, 300);
+  EXPECT_EQ(shown, (std::vector<std::string>{kNotificationText, kSignInNotificationText}));
+  platform::SetDesktopNoticeSender(sender);
+  platform::SetTrayHostProbe(probe);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <thread>
 
+#include "platform/pump.h"
+
 namespace platform::qt {
 
 struct StopSignals::Impl {
@@ -44,6 +46,9 @@ void StopSignals::Watch(std::function<void()> on_stop) {
     for (;;) {
       int signal_number = 0;
       if (sigwait(&impl->stop_signals, &signal_number) != 0 || signal_number == SIGUSR1) return;
+      // At once, from this thread: a timer or a reply the GUI thread handles
+      // before the queued call below must not start a request any more.
+      platform::RequestStop();
       // The application outlives the watcher: Stop() joins it first.
       QMetaObject::invokeMethod(
           app,
