@@ -5,6 +5,7 @@
 //                 [--seed S] [--qq N] [--password P] [--second-qq N]
 //                 [--second-password P] [--version-text T]
 //                 [--session-lifetime SECONDS] [--scenario] [--until-stdin-closes]
+//   ladlewise-sim --help | --version
 //
 // Prints "game port N" and then "web port N" once both listen, then serves
 // until SIGINT or SIGTERM (or, with --until-stdin-closes, until stdin
@@ -48,7 +49,9 @@ void Usage(FILE* out) {
       "  --session-lifetime S  seconds a session key lives after its sign-in; frames with a\n"
       "                        key past it get no reply (default 0: for ever)\n"
       "  --scenario            a world in which one round of the game touches every request\n"
-      "  --until-stdin-closes  also stop when stdin reaches end of file\n",
+      "  --until-stdin-closes  also stop when stdin reaches end of file\n"
+      "  --help, -h            show this help and exit\n"
+      "  --version             show the version and exit\n",
       out);
 }
 
@@ -127,6 +130,9 @@ int main(int argc, char** argv) {
       until_stdin_closes = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage(stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("ladlewise-sim %s\n", LADLEWISE_VERSION);
       return 0;
     } else {
       std::fprintf(stderr, "ladlewise-sim: unknown option %s\n", arg.c_str());

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/about.h"
 #include "app/bindings.h"
 #include "platform/pump.h"
 #include "restaurant/dish_table.h"
@@ -112,6 +113,8 @@ void Application::CreateMainWindow() {
   restaurant::BuildDishTable(game.session);
   BindMainWindow(game, *operations_);
   shell::BindTray(game.window, game.session, &game.connection);
+  game.window.关于.on_click = [this] { ShowAboutBox(); };
+  game.window.托盘菜单.items.push_back({"关于", [this] { ShowAboutBox(); }});
   sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
                                                  hooks_.window_created);
   // Only a session that was signed in can have died.
@@ -136,6 +139,18 @@ void Application::CreateMainWindow() {
   };
   game.window.on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(game.window);
+}
+
+void Application::ShowAboutBox() const {
+  AboutFacts facts;
+  facts.mark = hooks_.title_mark;
+  facts.accounts_file = accounts_->path();
+  facts.key_file = protector_->key_path();
+  if (log_file_) {
+    facts.log_folder =
+        log_file_->AccountFolder().empty() ? log_file_->folder() : log_file_->AccountFolder();
+  }
+  ShowAbout(facts, hooks_.open_address);
 }
 
 void Application::WindowGone() {

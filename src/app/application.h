@@ -79,6 +79,7 @@ class Application {
   void SetUpLoginWindow();
   void CreateMainWindow();
   login::HandOver MakeHandOver();
+  void ShowAboutBox() const;
   void WindowGone();
 
   shell::Settings settings_;

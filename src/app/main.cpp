@@ -3,6 +3,7 @@
 //
 // SIGINT and SIGTERM close the program's windows as their close boxes
 // would, so the program ends the ordinary way (logout request included).
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/no_dump.h"
 #include "platform/qt/desktop_identity.h"
@@ -11,6 +12,10 @@
 #include "shell/settings.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display: before Qt is touched.
+  if (int code = 0; app::AnswerCommandLine(app::CommandLineProgram::kLadlewise, argc, argv, code)) {
+    return code;
+  }
   // Before anything holds a secret: no core dump, no debugger attaching.
   platform::MakeProcessUndumpable();
   // Before the runtime: no thread may start with the signals unblocked.

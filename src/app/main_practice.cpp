@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/no_dump.h"
 #include "ladlewise_sim/practice_world.h"
@@ -30,6 +31,11 @@ constexpr char kPracticeFolderName[] = "ladlewise-practice";
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display, and before the practice
+  // world starts: before Qt is touched.
+  if (int code = 0; app::AnswerCommandLine(app::CommandLineProgram::kPractice, argc, argv, code)) {
+    return code;
+  }
   // Before anything holds a secret: no core dump, no debugger attaching.
   platform::MakeProcessUndumpable();
   // Before the runtime and the practice world: no thread may start with the

@@ -373,7 +373,7 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer* answerer) { g_answerer = answerer
 MessageAnswer ShowMessageBox(const std::string& text, const std::string& title,
                              MessageButtons buttons) {
   if (g_answerer) return g_answerer->Ask(text, title, buttons);
-  return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kNo;
+  return buttons == MessageButtons::kYesNo ? MessageAnswer::kNo : MessageAnswer::kOk;
 }
 
 }  // namespace platform

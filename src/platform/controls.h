@@ -356,6 +356,9 @@ class TrayIcon {
   std::function<void()> on_host_lost;
   std::function<void(TrayIcon&)> observer;
   int show_count() const { return show_count_; }
+  // The icon's context menu (the desktop's right click on it); set before
+  // the window is rendered. The icon does not own it.
+  PopupMenu* menu = nullptr;
 
  private:
   bool visible_ = false;
@@ -477,9 +480,11 @@ class Window {
 };
 
 // Message boxes go through an answerer: the Qt backend shows real dialogs;
-// tests install one that records the text and answers.
-enum class MessageButtons { kOk, kYesNo };
-enum class MessageAnswer { kOk, kYes, kNo };
+// tests install one that records the text and answers. kOkOpenFolder is the
+// About box: the program's icon, text that can be selected and copied, OK
+// and "打开日志文件夹" (answered kOpenFolder).
+enum class MessageButtons { kOk, kYesNo, kOkOpenFolder };
+enum class MessageAnswer { kOk, kYes, kNo, kOpenFolder };
 
 class MessageBoxAnswerer {
  public:
@@ -489,7 +494,7 @@ class MessageBoxAnswerer {
 };
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer* answerer);
-// Shows a message box; without an answerer it answers kOk / kNo.
+// Shows a message box; without an answerer it answers kOk (kNo for Yes/No).
 MessageAnswer ShowMessageBox(const std::string& text, const std::string& title,
                              MessageButtons buttons = MessageButtons::kOk);
 

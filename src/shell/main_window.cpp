@@ -125,6 +125,8 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   on2(按钮7, {192, 160, 80, 24}, "蹭饭");
   on2(按钮4, {280, 160, 80, 24}, "公共扫");
   on2(标签14, {372, 164, 200, 18}, "是否可以蹭饭");
+  // Where the page has room, in the corner above the log.
+  on2(关于, {520, 326, 80, 24}, "关于");
 
   // ---- Page 3 "统计" ----
   const auto on3 = OnPage(3);

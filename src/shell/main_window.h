@@ -58,6 +58,7 @@ struct MainWindow : platform::Window {
   platform::EditBox 编辑框2{"编辑框2"}, 编辑框3{"编辑框3"};
   platform::Button 按钮5{"按钮5"}, 按钮6{"按钮6"}, 按钮7{"按钮7"}, 按钮4{"按钮4"};
   platform::Label 标签14{"标签14"};
+  platform::Button 关于{"关于"};  // the About box
 
   // Page 3 "统计": what the work earned, from the log (see src/stats/).
   platform::Label 统计合计{"统计合计"};      // since the program started
@@ -68,6 +69,8 @@ struct MainWindow : platform::Window {
   // Pop-up menus (no menu bar) and the automatic mode's timers.
   platform::PopupMenu 操作{"操作"};
   platform::PopupMenu 员工操作{"员工操作"};
+  // The tray icon's context menu (shell::BindTray, the About box).
+  platform::PopupMenu 托盘菜单{"托盘菜单"};
   platform::Timer 时钟1{"时钟1"};
   platform::Timer 时钟2{"时钟2"};
 

@@ -25,6 +25,14 @@ void BindTray(MainWindow& window, const SessionState& session, ConnectionState* 
     window.Show();
     window.SetPosition(platform::kCentred);
   };
+  // The icon's menu restores the window as the double-click does; the
+  // program adds the About box after it.
+  window.托盘菜单.items = {{"显示窗口", [&window] {
+                              if (window.destroyed() || window.visible()) return;
+                              window.Show();
+                              window.SetPosition(platform::kCentred);
+                            }}};
+  window.tray.menu = &window.托盘菜单;
   // The icon that would bring the window back is gone with the area.
   window.tray.on_host_lost = [&window] {
     if (window.destroyed() || window.visible()) return;

@@ -14,7 +14,8 @@ class ConnectionState;
 // the desktop has no notification area the window minimises as any window
 // does, and when the area goes away while the window is hidden behind its
 // icon, the window comes back, centred. With `status`, the tip also says
-// when the connection is interrupted.
+// when the connection is interrupted. The icon's menu (MainWindow::托盘菜单)
+// starts with "显示窗口", which does what the double-click does.
 void BindTray(MainWindow& window, const SessionState& session,
               ConnectionState* status = nullptr);
 

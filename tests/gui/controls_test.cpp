@@ -359,10 +359,16 @@ TEST(DialogAnswerer, ShowsARealMessageBoxAndReturnsTheAnswer) {
       {platform::MessageButtons::kYesNo, QMessageBox::Yes, platform::MessageAnswer::kYes},
       {platform::MessageButtons::kYesNo, QMessageBox::No, platform::MessageAnswer::kNo},
       {platform::MessageButtons::kYesNo, QMessageBox::NoButton, platform::MessageAnswer::kNo},
+      // The About box: its folder button, OK, and the close box.
+      {platform::MessageButtons::kOkOpenFolder, QMessageBox::Open,
+       platform::MessageAnswer::kOpenFolder},
+      {platform::MessageButtons::kOkOpenFolder, QMessageBox::Ok, platform::MessageAnswer::kOk},
+      {platform::MessageButtons::kOkOpenFolder, QMessageBox::NoButton,
+       platform::MessageAnswer::kOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
-    QString seen_text, seen_title;
+    QString seen_text, seen_title, folder_button;
     int buttons_seen = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -372,6 +378,7 @@ TEST(DialogAnswerer, ShowsARealMessageBoxAndReturnsTheAnswer) {
       seen_text = box->text();
       seen_title = box->windowTitle();
       buttons_seen = static_cast<int>(box->buttons().size());
+      if (QAbstractButton* open = box->button(QMessageBox::Open)) folder_button = open->text();
       if (c.press == QMessageBox::NoButton) {
         box->close();
       } else {
@@ -383,6 +390,9 @@ TEST(DialogAnswerer, ShowsARealMessageBoxAndReturnsTheAnswer) {
     EXPECT_EQ(seen_text, QStringLiteral("验证码错误"));
     EXPECT_EQ(seen_title, QStringLiteral("提示"));
     EXPECT_EQ(buttons_seen, c.buttons == platform::MessageButtons::kOk ? 1 : 2);
+    EXPECT_EQ(folder_button, c.buttons == platform::MessageButtons::kOkOpenFolder
+                                 ? QStringLiteral("打开日志文件夹")
+                                 : QString());
   }
   platform::SetMessageBoxAnswerer(nullptr);
 }

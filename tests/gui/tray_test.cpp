@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -89,6 +90,30 @@ TEST_F(TrayGui, MinimiseRestoreMinimiseKeepsOneIconWithAFreshTip) {
   EXPECT_TRUE(icon()->isVisible());
   EXPECT_TRUE(icon()->toolTip().endsWith(QStringLiteral("654321")));
   EXPECT_EQ(window_.tray.show_count(), 2);
+}
+
+TEST_F(TrayGui, TheIconsMenuRestoresTheWindowAndRunsTheProgramsItems) {
+  int about = 0;
+  window_.托盘菜单.items.push_back({"关于", [&about] { ++about; }});
+  MinimiseByUser();
+  QMenu* menu = icon()->contextMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text();
+  ASSERT_EQ(texts, (QStringList{QStringLiteral("显示窗口"), QStringLiteral("关于")}));
+
+  // Each item runs from the event loop, after the menu's own handling.
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(about, 0);
+  test_support::ProcessEvents();
+  EXPECT_EQ(about, 1);
+  EXPECT_FALSE(window_.visible());
+
+  menu->actions()[0]->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.visible(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top()));
+  EXPECT_FALSE(top()->isMinimized());
+  EXPECT_EQ(window_.position(), platform::kNormal);
 }
 
 TEST_F(TrayGui, MaximisingDoesNotHide) {

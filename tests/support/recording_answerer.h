@@ -17,7 +17,8 @@ struct AskedBox {
   platform::MessageButtons buttons;
 };
 
-// Answers Yes/No questions with `answer` and OK boxes with OK.
+// Answers Yes/No questions with `answer`, OK boxes with OK, the About box
+// with `about_answer`.
 class RecordingAnswerer : public platform::MessageBoxAnswerer {
  public:
   explicit RecordingAnswerer(platform::MessageAnswer answer = platform::MessageAnswer::kNo)
@@ -29,10 +30,13 @@ class RecordingAnswerer : public platform::MessageBoxAnswerer {
                               platform::MessageButtons buttons) override {
     asked.push_back({text, title, buttons});
     if (on_ask) on_ask();
+    if (buttons == platform::MessageButtons::kOkOpenFolder) return about_answer;
     return buttons == platform::MessageButtons::kOk ? platform::MessageAnswer::kOk : answer_;
   }
   std::vector<AskedBox> asked;
   std::function<void()> on_ask;
+  // The About box's answer: OK, or kOpenFolder for its folder button.
+  platform::MessageAnswer about_answer = platform::MessageAnswer::kOk;
 
  private:
   platform::MessageAnswer answer_;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,19 +27,39 @@ class DialogAnswerer : public platform::MessageBoxAnswerer {
   platform::MessageAnswer Ask(const std::string& text, const std::string& title,
                               platform::MessageButtons buttons) override {
     const bool yes_no = buttons == platform::MessageButtons::kYesNo;
+    const bool about = buttons == platform::MessageButtons::kOkOpenFolder;
     QMessageBox box(yes_no ? QMessageBox::Question : QMessageBox::Information,
                     QString::fromUtf8(title), QString::fromUtf8(text),
-                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    yes_no  ? QMessageBox::Yes | QMessageBox::No
+                    : about ? QMessageBox::Open | QMessageBox::Ok
+                            : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowIcon(AppIcon());
+    if (about) {
+      // The program's own icon in the box, as About boxes show it; the
+      // folders' paths can be selected and copied.
+      box.setIconPixmap(AppIcon().pixmap(kAboutIconSize, kAboutIconSize));
+      box.setTextFormat(Qt::PlainText);
+      box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+      box.button(QMessageBox::Open)->setText(QStringLiteral("打开日志文件夹"));
+      box.setDefaultButton(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+    }
     OpenBoxes().push_back(&box);
     const int result = box.exec();
     OpenBoxes().pop_back();
+    if (about) {
+      return result == QMessageBox::Open ? platform::MessageAnswer::kOpenFolder
+                                         : platform::MessageAnswer::kOk;
+    }
     if (!yes_no) return platform::MessageAnswer::kOk;
     // The close box answers No, as the No button does.
     return result == QMessageBox::Yes ? platform::MessageAnswer::kYes
                                       : platform::MessageAnswer::kNo;
   }
+
+ private:
+  static constexpr int kAboutIconSize = 64;
 };
 
 }  // namespace

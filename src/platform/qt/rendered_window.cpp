@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -225,6 +226,24 @@ void WindowView::OnTrayChange() {
                        const auto on_event = model_.tray.on_event;
                        if (on_event) on_event(code);
                      });
+    if (platform::PopupMenu* model_menu = tray.menu) {
+      // The desktop shows this menu on the icon's right click (a
+      // StatusNotifier host asks for it over D-Bus; no click reaches us).
+      auto* menu = new QMenu(top_);
+      for (std::size_t i = 0; i < model_menu->items.size(); ++i) {
+        QAction* action = menu->addAction(QString::fromUtf8(model_menu->items[i].text));
+        QObject::connect(action, &QAction::triggered, menu, [this, menu, model_menu, i] {
+          // From the event loop, not inside the menu's own mouse handling:
+          // the item may run a message box's loop of its own.
+          QMetaObject::invokeMethod(
+              menu, [this, model_menu, i] {
+                if (live()) model_menu->Choose(i);
+              },
+              Qt::QueuedConnection);
+        });
+      }
+      tray_icon_->setContextMenu(menu);
+    }
   }
   tray_icon_->setIcon(top_->windowIcon());
   tray_icon_->setToolTip(QString::fromUtf8(tray.tip()));

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The About box as the real dialog shows it, and its screenshot: the
+// program's icon and the text; OK opens nothing (the folder button's answer
+// is the dialog answerer's, its opening the program's: tested there).
+#include "app/about.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "platform/qt/renderer.h"
+#include "support/rendered_window.h"
+
+namespace {
+
+TEST(AboutBox, ShowsTheProgramsIconAndText) {
+  platform::qt::InstallDialogAnswerer();
+  app::AboutFacts facts;
+  facts.accounts_file = "/home/player/.local/share/ladlewise/use.edb";
+  facts.key_file = "/home/player/.config/ladlewise/protect.key";
+  facts.settings_folder = "/home/player/.config/ladlewise/accounts";
+  facts.log_folder = "/home/player/.local/state/ladlewise/log/123456789";
+
+  QString text;
+  bool has_icon = false;
+  bool saved = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    answer.stop();
+    text = box->text();
+    has_icon = !box->iconPixmap().isNull();
+    saved = box->grab().save(
+        QString::fromStdString(test_support::ScreenshotPath("about.png")), "PNG");
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(10);
+  std::vector<std::string> opened;
+  app::ShowAbout(facts, [&](const std::string& folder) { opened.push_back(folder); });
+
+  EXPECT_EQ(text.toStdString(), app::AboutText(facts));
+  EXPECT_TRUE(has_icon);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(opened.empty());
+  platform::SetMessageBoxAnswerer(nullptr);
+}
+
+}  // namespace
