@@ -70,6 +70,7 @@ class GameServer::Impl {
   RequestLog& log;
   ServerOptions options;
   std::atomic<size_t>& open_connections;
+  std::atomic<size_t> accepted_connections{0};
   // Connections still open; touched only on the server thread.
   std::map<Connection*, std::weak_ptr<Connection>> live;
 };
@@ -267,6 +268,7 @@ void GameServer::Impl::Accept() {
     auto connection = std::make_shared<Connection>(*this, std::move(socket));
     live[connection.get()] = connection;
     ++open_connections;
+    ++accepted_connections;
     connection->Start();
     Accept();
   });
@@ -284,6 +286,8 @@ GameServer::GameServer(World& world, ReplyTable& replies, Faults& faults, Reques
     : impl_(std::make_unique<Impl>(world, replies, faults, log, options, open_connections_)) {}
 
 GameServer::~GameServer() { Stop(); }
+
+size_t GameServer::accepted_connections() const { return impl_->accepted_connections; }
 
 void GameServer::Start(uint16_t port) {
   if (thread_.joinable()) throw std::logic_error("GameServer already started");

@@ -49,6 +49,9 @@ class GameServer {
 
   // Connections currently open (accepted and not yet closed).
   size_t open_connections() const { return open_connections_; }
+  // Connections accepted since the start, including those that closed
+  // without a byte.
+  size_t accepted_connections() const;
 
  private:
   class Impl;

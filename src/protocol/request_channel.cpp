@@ -44,9 +44,23 @@ RequestChannel::ReplyHandler RequestChannel::TakeHandler(int attempt) {
   return std::exchange(handler_, ReplyHandler());
 }
 
+bool RequestChannel::RefusedBeforeConnecting(bool retry) {
+  if (!build_body) return false;
+  const Body body = build_body();
+  if (!body.refused()) return false;
+  // A retry ends its own start, whose earlier attempt set the flag and
+  // disabled the button. A first attempt leaves the flag of a start of
+  // this channel still waiting as it is: that start's request is not this
+  // one's, and no connection of it has been touched.
+  if (retry || Flag() != kPending) Flag() = kRefused;
+  if (retry && binding_.button) binding_.button->SetEnabled(true);
+  if (binding_.report_refused) binding_.report_refused(traits_.name, body.reason());
+  return true;
+}
+
 void RequestChannel::StartRequest() {
   platform::Button* button = binding_.button;
-  for (;;) {
+  for (bool retry = false;; retry = true) {
     if (ended_ || platform::StopRequested()) return;
     if (traits_.close_first) Close();
     const uint64_t started_ms = platform::TickCount();
@@ -57,6 +71,10 @@ void RequestChannel::StartRequest() {
         (!binding_.selection || binding_.selection->current_row() == -1)) {
       return;
     }
+    // A body refused as the values stand now would send nothing: no
+    // connection is opened for it. (OnConnected builds it again, for a
+    // value changed by a click nested in the connect.)
+    if (RefusedBeforeConnecting(retry)) return;
     if (button) button->SetEnabled(false);
     if (traits_.garbage_owner && binding_.garbage_owner) {
       *binding_.garbage_owner = traits_.garbage_owner;
@@ -127,10 +145,12 @@ void RequestChannel::OnConnected() {
   if (!build_body) return;
   Body body = build_body();
   if (body.refused()) {
-    // The values the body would carry cannot go out as they are. The start
-    // waiting on this connection sees a flag that is neither "未完成" nor
-    // "完成" and returns without another attempt; the button it disabled
-    // comes back here, since that start returns without touching it.
+    // The values the body would carry cannot go out as they are: changed
+    // since the start checked them, by a handler nested in the connect. The
+    // start waiting on this connection sees a flag that is neither "未完成"
+    // nor "完成" and returns without another attempt; the button it
+    // disabled comes back here, since that start returns without touching
+    // it.
     Close();
     Flag() = kRefused;
     if (binding_.button) binding_.button->SetEnabled(true);

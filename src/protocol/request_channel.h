@@ -111,7 +111,8 @@ class RequestChannel {
   // The owning operation's request body (compact JSON), computed when the
   // connection is up. Without it nothing is sent. A refused body sends
   // nothing either and ends the start it belongs to: retrying would only
-  // build the same refusal again.
+  // build the same refusal again. It is also built once before each
+  // connect, so that a body refused already opens no connection.
   std::function<Body()> build_body;
   // The handler of the reply to the request being built, made right after
   // build_body for the same attempt (see Bind below, which sets both). It
@@ -152,6 +153,10 @@ class RequestChannel {
   void OnData();
   void ReceiveReply();
   void ReceiveChunk();
+  // Builds the body as the values stand before connecting; a refused one
+  // is reported and ends the start (see StartRequest). `retry`: an attempt
+  // of this start has gone before.
+  bool RefusedBeforeConnecting(bool retry);
   // Closes the channel only while `attempt` is still its latest: a handler
   // that pauses must not cut off the request a nested start has begun
   // meanwhile (each attempt is a connection of its own).

@@ -231,7 +231,8 @@ TEST_F(IngredientsTest, RetryAfterTheSlotFilledMeanwhileSendsNothing) {
   ASSERT_NE(game_->session.待添加ID, "0");
   // The first attempt goes unanswered; during its wait the slot fills up,
   // as a refresh nested there would show it. The retry finds nothing to
-  // top up, and the start ends instead of sending a count of 0 for ever.
+  // top up, and the start ends before connecting again instead of sending
+  // a count of 0 for ever.
   world_.SetFault(RequestKind::k加食材, sim::Fault::NoReply(), 1);
   platform::Timer filled("filled");
   filled.on_tick = [&] {
@@ -241,7 +242,7 @@ TEST_F(IngredientsTest, RetryAfterTheSlotFilledMeanwhileSendsNothing) {
   filled.SetPeriod(500);
   game_->window.按钮8.Click();
 
-  EXPECT_EQ(game_->channels.加食材.attempts(), 2);
+  EXPECT_EQ(game_->channels.加食材.attempts(), 1);
   EXPECT_EQ(world_.log().Requests(RequestKind::k加食材).size(), 1u);
   ASSERT_EQ(game_->log.LineCount(), 1);
   EXPECT_EQ(game_->log.Line(0).rfind("请求未发送（加食材）：n 超出范围", 0), 0u) << game_->log.Line(0);

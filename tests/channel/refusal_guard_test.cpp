@@ -13,6 +13,7 @@
 #include "ladlewise_sim/test_world.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
+#include "protocol/packet_frame.h"
 #include "support/session_test.h"
 
 namespace {
@@ -46,6 +47,21 @@ TEST_F(RefusalGuardTest, ARefusedFrameFailsWithItsReasonAndFrameAndEndsTheRetrie
   EXPECT_EQ(world_.log().ViolationCount(), 1u);
   EXPECT_EQ(game_->channels.刷自己.attempts(), 1);
   EXPECT_EQ(game_->session.刷自己超时, protocol::RequestChannel::kEnded);
+}
+
+// The body is found after the signature, also when a timestamp byte reads
+// as '{' (as the clock's third byte does for 256 seconds in every 65536).
+TEST(FrameDump, ShowsTheBodyWhateverBytesTheTimestampHolds) {
+  protocol::FrameInput input;
+  input.body = R"({"id":1})";
+  input.qq = "123456789";
+  input.session_key = "key";
+  input.signing_key = "signing";
+  for (const int64_t timestamp : {int64_t{0x6B3AEC5C}, int64_t{0x6B3A7B9B}}) {
+    input.timestamp = timestamp;
+    const std::string dump = test_support::FrameDump(protocol::BuildFrame(input));
+    EXPECT_NE(dump.find("\n  body   {\"id\":1}\\x05\\x06"), std::string::npos) << dump;
+  }
 }
 
 TEST_F(RefusalGuardTest, AnAllowedRefusalNeitherFailsNorEndsTheRequests) {

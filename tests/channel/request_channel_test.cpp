@@ -349,33 +349,56 @@ TEST_F(RequestChannelTest, EndingTheChannelsStopsAWaitingStartAtOnce) {
   EXPECT_EQ(world_.log().Requests(RequestKind::k菜谱).size(), 0u);
 }
 
+// A body refused when the start checks it opens no connection; one whose
+// values change between that check and the connect (a click nested in the
+// connect) is refused there, and the connection closes empty.
 TEST_F(RequestChannelTest, RefusedBodySendsNothingEndsTheStartAndIsReportedOnce) {
-  auto& channel = (*client_)[ChannelId::刷自己];
-  channel.build_body = [] {
-    return protocol::BodyWriter().Number("id", 1).Text("qq", "12\"34").Finish();
+  struct Case {
+    const char* name;
+    int refused_from_build;  // builds before this one make a valid body
+    int attempts;            // connections opened
   };
-  world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
+  for (const Case& c :
+       {Case{"refused before connecting", 1, 0}, Case{"refused at connect", 2, 1}}) {
+    SCOPED_TRACE(c.name);
+    client_ = std::make_unique<ProtocolClient>(world_);
+    auto& channel = (*client_)[ChannelId::刷自己];
+    int builds = 0;
+    channel.build_body = [&] {
+      if (++builds < c.refused_from_build) return protocol::Body(RefreshBody());
+      return protocol::BodyWriter().Number("id", 1).Text("qq", "12\"34").Finish();
+    };
+    world_.SetReply(RequestKind::k刷自己, R"({"mz":"小店","coin":5})");
+    const size_t connections = world_.server().accepted_connections();
 
-  const auto start = std::chrono::steady_clock::now();
-  channel.StartRequest();
-  const double elapsed_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
-      kScale;
+    const auto start = std::chrono::steady_clock::now();
+    channel.StartRequest();
+    const double elapsed_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() *
+        kScale;
 
-  EXPECT_EQ(channel.attempts(), 1) << "no retry of a body that cannot go out";
-  EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
-  EXPECT_TRUE(client_->按钮2.enabled());
-  EXPECT_EQ(client_->flag(ChannelId::刷自己), protocol::kRefused);
-  EXPECT_EQ(client_->refusals, std::vector<std::string>{"刷自己: qq 含有不能发送的字符"});
-  platform::PumpWait(300000);
-  EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 0u);
+    EXPECT_EQ(channel.attempts(), c.attempts) << "no retry of a body that cannot go out";
+    EXPECT_LT(elapsed_ms, 1500) << "returned before the wait limit";
+    EXPECT_TRUE(client_->按钮2.enabled());
+    EXPECT_EQ(client_->flag(ChannelId::刷自己), protocol::kRefused);
+    EXPECT_EQ(client_->refusals, std::vector<std::string>{"刷自己: qq 含有不能发送的字符"});
+    platform::PumpWait(300000);
+    EXPECT_EQ(world_.log().Requests(RequestKind::k刷自己).size(), 0u);
 
-  // The channel itself is not spent: a body that can go out goes.
-  Own(channel, RefreshBody());
-  channel.StartRequest();
-  EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
-  EXPECT_TRUE(WaitForReplies(1));
-  EXPECT_EQ(client_->refusals.size(), 1u);
+    // The channel itself is not spent: a body that can go out goes.
+    replies_ = 0;
+    Own(channel, RefreshBody());
+    channel.StartRequest();
+    EXPECT_EQ(client_->flag(ChannelId::刷自己), "完成");
+    EXPECT_TRUE(WaitForReplies(1));
+    EXPECT_EQ(client_->refusals.size(), 1u);
+    // The server accepts in the order the connects came: the refused
+    // start's connection, had it opened one, is counted by now.
+    EXPECT_EQ(world_.server().accepted_connections() - connections,
+              static_cast<size_t>(c.attempts) + 1);
+    world_.log().Clear();
+  }
 }
 
 // The own refresh's automatic top-up starts, on success, a refresh of its

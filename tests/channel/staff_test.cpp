@@ -159,9 +159,11 @@ TEST_F(StaffTest, HireWithoutARowOrTurnedDownArrangesNothing) {
 
 // The server answers nothing to work for someone who is not staff, and the
 // start would retry that without end: "安排" on a market row never hired
-// sends nothing and says why, once; one on the staff list goes out.
+// sends nothing, opens no connection and says why, once; one on the staff
+// list goes out.
 TEST_F(StaffTest, ArrangeOnlyForStaffOrAMemberHiredSince) {
   Load();
+  const size_t connections = world_.server().accepted_connections();
   platform::ListView& market = game_->window.超级列表框5;
   market.SetCurrentRow(0);
   game_->window.操作.Choose(2);  // "安排" for 小王, never hired
@@ -175,6 +177,9 @@ TEST_F(StaffTest, ArrangeOnlyForStaffOrAMemberHiredSince) {
   const auto arranged = world_.log().Requests(RequestKind::k安排工作);
   ASSERT_EQ(arranged.size(), 1u);
   EXPECT_EQ(arranged[0].Value("fuin"), "10001");
+  // Accepted in the order of the connects: the refused one's, had it
+  // opened one, came before this.
+  EXPECT_EQ(world_.server().accepted_connections() - connections, 1u);
 }
 
 TEST_F(StaffTest, ArrangeSendsTheLastJobChosenForTheCurrentMarketRow) {
