@@ -2,11 +2,10 @@
 #include "ladlewise_sim/world_scenario.h"
 
 #include "ladlewise_sim/world_friends.h"
-#include "ladlewise_sim/world_restaurant.h"
 
 namespace sim {
 
-void UseScenarioWorld(GameWorld& world) {
+RestaurantState ScenarioRestaurant() {
   RestaurantState own;
   own.level = 12;
   own.dishes = {{{3, 120}, {5, 80}, {7, 300}}};
@@ -16,7 +15,11 @@ void UseScenarioWorld(GameWorld& world) {
   own.staff = {{"10001", 2, 21600, 600, "小明", 0},
                {"10002", 1, 82080, -50, "小红", 0},
                {"90001", 1, 40000, -50, "阿福", 1}};
-  InstallRestaurant(world.replies(), own);
+  return own;
+}
+
+void UseScenarioWorld(GameWorld& world) {
+  InstallRestaurant(world.replies(), ScenarioRestaurant());
 
   FriendsState friends = QuietFriends();
   for (FriendState& f : friends.friends) {

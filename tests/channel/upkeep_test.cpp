@@ -17,6 +17,7 @@
 #include "app/operations.h"
 #include "ladlewise_sim/test_world.h"
 #include "ladlewise_sim/world_restaurant.h"
+#include "ladlewise_sim/world_scenario.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
@@ -32,28 +33,10 @@ using sim::RestaurantState;
 
 const std::string kMe = std::to_string(sim::kDefaultPlayerQq);
 
-// A restaurant that calls for every action once: two pieces of counted
-// garbage and a placed item, ingredients at the threshold (1025 = 25 +
-// 1000), a hired friend whose stamina runs out in 10 minutes with 150 % of
-// the work ahead, one whose stamina has run out with 10 % left, and an NPC
-// in the same state, which is never touched.
-RestaurantState Seeded() {
-  RestaurantState s;
-  s.level = 12;
-  s.dishes = {{{3, 120}, {5, 80}, {7, 300}}};
-  s.ingredients = 1025;
-  s.figures = {7, 3, 25};
-  s.garbage = "1,2~12345678901,5,9~";
-  s.staff = {{"10001", 2, 21600, 600, "小明", 0},
-             {"10002", 1, 82080, -50, "小红", 0},
-             {"90001", 1, 40000, -50, "阿福", 1}};
-  return s;
-}
-
 class UpkeepTest : public test_support::SessionTest {
  protected:
   void SetUp() override {
-    restaurant_ = sim::InstallRestaurant(world_.replies(), Seeded());
+    restaurant_ = sim::InstallRestaurant(world_.replies(), sim::ScenarioRestaurant());
     StartSession();
   }
 

@@ -24,6 +24,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -55,6 +56,31 @@ void TypeInto(QWidget* widget, const QString& text) {
   }
 }
 
+// This process's user folders, for the scope, in `folder`, as a user's own
+// are set in the environment the tests inherit.
+class UserFoldersIn {
+ public:
+  explicit UserFoldersIn(const std::string& folder) {
+    for (const char* variable : test_support::kUserFolderVariables) {
+      const char* value = std::getenv(variable);
+      saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+      setenv(variable, (folder + "/" + variable).c_str(), 1);
+    }
+  }
+  ~UserFoldersIn() {
+    for (const auto& [variable, value] : saved_) {
+      if (value) {
+        setenv(variable, value->c_str(), 1);
+      } else {
+        unsetenv(variable);
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 class PracticeTest : public testing::Test {
  protected:
   test_support::TempDir temp_;
@@ -62,15 +88,13 @@ class PracticeTest : public testing::Test {
 
 TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
   shell::Settings settings = shell::Settings::Defaults();
-  Child sim({BinDir() + "/sim/ladlewise-sim", "--game-port", "0", "--web-port", "0",
-             "--signing-key", settings.signing_key, "--until-stdin-closes"},
-            {}, temp_ / "sim.err");
+  test_support::SimProcess sim(settings.signing_key, test_support::SimProcess::World::kDefault,
+                               temp_ / "sim.err");
   ASSERT_TRUE(sim.started());
-  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
-  ASSERT_GT(ports.game, 0) << sim.Stderr();
-  ASSERT_GT(ports.web, 0) << sim.Stderr();
-  const int game_port = ports.game;
-  const int web_port = ports.web;
+  ASSERT_GT(sim.ports.game, 0) << sim.Stderr();
+  ASSERT_GT(sim.ports.web, 0) << sim.Stderr();
+  const int game_port = sim.ports.game;
+  const int web_port = sim.ports.web;
 
   const std::string web = "127.0.0.1:" + std::to_string(web_port);
   settings.server_host = "127.0.0.1";
@@ -133,7 +157,11 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
   EXPECT_EQ(counts[2], "0") << report;
 }
 
+// With the user's folders set, the program keeps its key where the test
+// says and touches none of them.
 TEST_F(PracticeTest, PracticeProgramShowsItsLoginWindowAndEndsWhenItIsClosed) {
+  test_support::TempDir user;
+  const UserFoldersIn users_own(user.path());
   Child practice({BinDir() + "/src/app/ladlewise-practice"},
                  {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + temp_.path()},
                  temp_ / "practice.err");
@@ -159,6 +187,9 @@ TEST_F(PracticeTest, PracticeProgramShowsItsLoginWindowAndEndsWhenItIsClosed) {
   EXPECT_NE(practice.Stderr().find("0 refused frames"), std::string::npos) << practice.Stderr();
   struct stat key {};
   EXPECT_EQ(stat((temp_ / "ladlewise/protect.key").c_str(), &key), 0);
+  for (const auto& written : std::filesystem::recursive_directory_iterator(user.path())) {
+    ADD_FAILURE() << "written into the user's folders: " << written.path();
+  }
 }
 
 }  // namespace

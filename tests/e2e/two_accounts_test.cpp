@@ -165,15 +165,13 @@ TEST(TwoAccountsTest, SideBySideEachKeepsItsOwnLogAndBothSavesSurvive) {
 
   test_support::TempDir temp;
   const shell::Settings defaults = shell::Settings::Defaults();
-  Child sim({BinDir() + "/sim/ladlewise-sim", "--game-port", "0", "--web-port", "0",
-             "--signing-key", defaults.signing_key, "--scenario", "--until-stdin-closes"},
-            {}, temp / "sim.err");
+  test_support::SimProcess sim(defaults.signing_key, test_support::SimProcess::World::kScenario,
+                               temp / "sim.err");
   ASSERT_TRUE(sim.started());
-  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
-  ASSERT_GT(ports.game, 0) << sim.Stderr();
-  ASSERT_GT(ports.web, 0) << sim.Stderr();
-  const int game_port = ports.game;
-  const int web_port = ports.web;
+  ASSERT_GT(sim.ports.game, 0) << sim.Stderr();
+  ASSERT_GT(sim.ports.web, 0) << sim.Stderr();
+  const int game_port = sim.ports.game;
+  const int web_port = sim.ports.web;
   std::filesystem::create_directories(temp / "data");
 
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -35,7 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::BinDir;
-using test_support::Child;
 
 constexpr const char* kQq = "123456789";
 constexpr const char* kPassword = "practice";
@@ -179,15 +178,13 @@ int Find(const std::vector<std::string>& lines, const std::string& prefix, int f
 
 TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
   shell::Settings settings = shell::Settings::Defaults();
-  Child sim({BinDir() + "/sim/ladlewise-sim", "--game-port", "0", "--web-port", "0",
-             "--signing-key", settings.signing_key, "--scenario", "--until-stdin-closes"},
-            {}, temp_ / "sim.err");
+  test_support::SimProcess sim(settings.signing_key, test_support::SimProcess::World::kScenario,
+                               temp_ / "sim.err");
   ASSERT_TRUE(sim.started());
-  const test_support::SimPorts ports = test_support::ReadSimPorts(sim);
-  ASSERT_GT(ports.game, 0) << sim.Stderr();
-  ASSERT_GT(ports.web, 0) << sim.Stderr();
-  const int game_port = ports.game;
-  const int web_port = ports.web;
+  ASSERT_GT(sim.ports.game, 0) << sim.Stderr();
+  ASSERT_GT(sim.ports.web, 0) << sim.Stderr();
+  const int game_port = sim.ports.game;
+  const int web_port = sim.ports.web;
   web_ = "127.0.0.1:" + std::to_string(web_port);
   settings.server_host = "127.0.0.1";
   settings.server_port = static_cast<uint16_t>(game_port);

@@ -35,11 +35,51 @@ inline std::string BinDir() {
   return error ? "." : self.parent_path().parent_path().parent_path().string();
 }
 
+// The variables that name the user's own folders, where the program keeps
+// its settings, its key, its store and its logs (and Qt and fontconfig
+// their caches). No child of a test may find the user's.
+inline constexpr const char* kUserFolderVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                                       "XDG_STATE_HOME", "XDG_CACHE_HOME"};
+
+// The environment a test's child starts with: the inherited one without
+// the variables `own` sets and without the user's folders, then `own` ("NAME=value"
+// each); a user folder `own` does not set points under `home`, a folder of
+// the child's own. A value of the test's replaces the inherited one: a
+// program reads the first of two entries of a name.
+inline std::vector<std::string> ChildEnvironment(char** inherited,
+                                                 const std::vector<std::string>& own,
+                                                 const std::string& home) {
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  const auto set_by_own = [&](const std::string& name) {
+    for (const std::string& entry : own) {
+      if (name_of(entry) == name) return true;
+    }
+    return false;
+  };
+  const auto user_folder = [](const std::string& name) {
+    for (const char* variable : kUserFolderVariables) {
+      if (name == variable) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = inherited; *e != nullptr; ++e) {
+    const std::string name = name_of(*e);
+    if (!set_by_own(name) && !user_folder(name)) env.emplace_back(*e);
+  }
+  env.insert(env.end(), own.begin(), own.end());
+  for (const char* variable : kUserFolderVariables) {
+    if (!set_by_own(variable)) env.push_back(std::string(variable) + "=" + home + "/" + variable);
+  }
+  return env;
+}
+
 // A child process with a pipe on its stdin and stdout and its stderr in a
-// file. Killed (by its pid) if it is still running at the end.
+// file, in the environment ChildEnvironment makes of this process's and
+// `own_env`. Killed (by its pid) if it is still running at the end.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& own_env,
         const std::string& stderr_path)
       : stderr_path_(stderr_path) {
     int in[2], out[2];
@@ -50,9 +90,7 @@ class Child {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    const std::vector<std::string> env = ChildEnvironment(environ, own_env, home_.path());
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -128,6 +166,8 @@ class Child {
   std::string Stderr() const { return ReadFile(stderr_path_); }
 
  private:
+  // The user folders the test does not name, the child's own.
+  TempDir home_;
   pid_t pid_ = -1;
   bool exited_ = false;
   int stdin_ = -1;
@@ -159,5 +199,33 @@ inline SimPorts ReadSimPorts(Child& sim) {
   }
   return ports;
 }
+
+// ladlewise-sim as a child on free loopback ports, checking frames against
+// `signing_key` and serving until its stdin closes; `scenario`: the world
+// of the scenario (sim::ScenarioRestaurant and its friends), else the
+// default world. `ports` holds -1 for a port it did not announce.
+class SimProcess : public Child {
+ public:
+  enum class World { kDefault, kScenario };
+  SimProcess(const std::string& signing_key, World world, const std::string& stderr_path)
+      : Child(Args(signing_key, world), {}, stderr_path),
+        ports(started() ? ReadSimPorts(*this) : SimPorts{}) {}
+
+  const SimPorts ports;
+
+ private:
+  static std::vector<std::string> Args(const std::string& signing_key, World world) {
+    std::vector<std::string> args = {BinDir() + "/sim/ladlewise-sim",
+                                     "--game-port",
+                                     "0",
+                                     "--web-port",
+                                     "0",
+                                     "--signing-key",
+                                     signing_key};
+    if (world == World::kScenario) args.emplace_back("--scenario");
+    args.emplace_back("--until-stdin-closes");
+    return args;
+  }
+};
 
 }  // namespace test_support
