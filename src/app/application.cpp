@@ -25,7 +25,9 @@ Application::Application(shell::Settings settings, ApplicationHooks hooks, web::
 Application::~Application() { ExitCleanUp(); }
 
 void Application::Start() {
+  instance_slot_ = shell::TakeInstanceSlot(hooks_.instance_folder, instance_lock_);
   login_window_ = std::make_unique<login::LoginWindow>();
+  login_window_->place_offset = PlaceOffset();
   MarkTitle(*login_window_, hooks_.title_mark);
   login_window_->on_destroyed = [this] { WindowGone(); };
   if (hooks_.window_created) hooks_.window_created(*login_window_);
@@ -80,8 +82,20 @@ void Application::SetUpLoginWindow() {
   w.按钮1.SetEnabled(true);
 }
 
+int Application::PlaceOffset() const {
+  return instance_slot_ < 0 ? 0 : instance_slot_ % kSlotCycle * kSlotOffset;
+}
+
 login::HandOver Application::MakeHandOver() {
   login::HandOver h;
+  h.account_lock_path = [this](const std::string& qq) -> std::string {
+    const std::string name = shell::LogFile::AccountName(qq);
+    if (hooks_.log_folder.empty() || name == shell::LogFile::kNoAccount) return "";
+    return hooks_.log_folder + "/" + name + "/" + kAccountLockFile;
+  };
+  h.open_account = [this](const std::string& qq) {
+    kept_settings_->Open(shell::AccountSettingsPath(hooks_.settings_folder, qq));
+  };
   h.show_main_window = [this] { game_->window.Show(); };
   h.start_session = [this](const std::string& session_key, const std::string& qq) {
     game_->session.加密 = session_key;
@@ -106,6 +120,8 @@ void Application::CreateMainWindow() {
   operations_ = std::make_unique<Operations>(*game_);
   operations_->buy_window.window_created = hooks_.window_created;
   Game& game = *game_;
+  game.window.place_offset = PlaceOffset();
+  kept_settings_ = std::make_unique<shell::KeptSettings>(game.window);
   game.connection.SetTitleMark(hooks_.title_mark);
 
   // Creation handler.
@@ -135,6 +151,7 @@ void Application::CreateMainWindow() {
     game.channels.EndAll();
     operations_->End();
     sign_in_again_->End();
+    kept_settings_->Flush();
     if (hooks_.log_out) hooks_.log_out();
   };
   game.window.on_destroyed = [this] { WindowGone(); };

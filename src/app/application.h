@@ -16,6 +16,8 @@
 #include "login/update_check.h"
 #include "platform/controls.h"
 #include "platform/protect.h"
+#include "shell/account_settings.h"
+#include "shell/file_lock.h"
 #include "shell/log_file.h"
 #include "shell/settings.h"
 
@@ -38,12 +40,24 @@ struct ApplicationHooks {
   // user's configuration folder.
   std::string key_folder;
   // The folder of the operations log's daily files; empty: the log is kept
-  // in the window only.
+  // in the window only. Each account's folder in it also holds the lock by
+  // which one process at a time signs in with that account; empty: no lock.
   std::string log_folder;
+  // Where each account keeps its settings between runs
+  // (shell::KeptSettings); empty: nothing is kept.
+  std::string settings_folder;
+  // Where the running instances take their slots (shell::TakeInstanceSlot);
+  // empty: this instance takes none and opens its windows in the middle.
+  std::string instance_folder;
   // A word every window's title carries after the program's name ("练习"
   // in practice mode); empty: none.
   std::string title_mark;
 };
+
+// How far right and down each instance slot after the first opens its
+// windows: a caption's height and more, so each title stays in sight.
+inline constexpr int kSlotOffset = 40;
+inline constexpr int kSlotCycle = 8;  // slots 8, 16, ... open where 0 does
 
 class Application {
  public:
@@ -66,6 +80,10 @@ class Application {
   Operations& operations() { return *operations_; }
   // The new sign-in after a dead session (exists with the main window).
   SignInAgain& sign_in_again() { return *sign_in_again_; }
+  // The signed-in account's kept settings (exists with the main window).
+  shell::KeptSettings& kept_settings() { return *kept_settings_; }
+  // This instance's slot among the running ones; -1 for none.
+  int instance_slot() const { return instance_slot_; }
   bool has_game() const { return game_ != nullptr; }
 
   // True once every window has been destroyed; the message loop is asked to
@@ -79,6 +97,7 @@ class Application {
   void SetUpLoginWindow();
   void CreateMainWindow();
   login::HandOver MakeHandOver();
+  int PlaceOffset() const;
   void ShowAboutBox() const;
   void WindowGone();
 
@@ -94,9 +113,16 @@ class Application {
   std::unique_ptr<Game> game_;
   std::unique_ptr<Operations> operations_;
   std::unique_ptr<SignInAgain> sign_in_again_;
+  std::unique_ptr<shell::KeptSettings> kept_settings_;
+  shell::FileLock instance_lock_;
+  int instance_slot_ = -1;
   bool finished_ = false;
   bool cleaned_up_ = false;
 };
+
+// In the account's log folder: held (flock) by the instance signed in with
+// the account.
+inline constexpr char kAccountLockFile[] = "instance.lock";
 
 // Puts `mark` (see ApplicationHooks::title_mark) at the end of the title of a
 // window whose title names the program's version (the login window).

@@ -57,6 +57,7 @@ void BuyWindowHost::Open() {
   }
   open_ = std::make_unique<Open_>(game_);
   Open_& o = *open_;
+  o.window.ForDish(game_.window.超级列表框6.Cell(game_.window.超级列表框6.current_row(), 0));
   o.window.农场作物1.on_click = [&o] { o.operation.GetBuyableCount(); };
   o.window.购买.on_click = [&o] { o.operation.Buy(); };
   o.window.on_destroy = [&o] {

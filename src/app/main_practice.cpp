@@ -21,6 +21,7 @@
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
+#include "shell/account_settings.h"
 #include "shell/log_file.h"
 #include "shell/settings.h"
 
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
   app::ProgramOptions program;
   program.stop_signals = &stop_signals;
   program.log_folder = shell::LogFile::DefaultFolder(kPracticeFolderName);
+  program.settings_folder = shell::DefaultAccountSettingsFolder(kPracticeFolderName);
+  // The slots are shared with the real program's instances: a practice
+  // window beside a real one opens off it too.
   // Every window says it is the practice world's, beside a real one.
   program.title_mark = "练习";
   const int code = app::RunProgram(runtime, settings, {}, program);

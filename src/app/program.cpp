@@ -9,6 +9,8 @@
 #include "platform/qt/renderer.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
+#include "shell/account_settings.h"
+#include "shell/file_lock.h"
 #include "shell/log_file.h"
 #include "web/http_client.h"
 
@@ -53,6 +55,10 @@ int RunProgram(platform::qt::Runtime& runtime, const shell::Settings& settings,
   hooks.open_address = login::OpenInBrowser;
   hooks.log_folder =
       options.log_folder.empty() ? shell::LogFile::DefaultFolder() : options.log_folder;
+  hooks.settings_folder = options.settings_folder.empty() ? shell::DefaultAccountSettingsFolder()
+                                                          : options.settings_folder;
+  hooks.instance_folder =
+      options.instance_folder.empty() ? shell::InstanceSlotFolder() : options.instance_folder;
   hooks.title_mark = options.title_mark;
 
   int code = 0;

@@ -25,6 +25,12 @@ struct ProgramOptions {
   platform::qt::StopSignals* stop_signals = nullptr;
   // Where the daily log files go; empty: shell::LogFile::DefaultFolder().
   std::string log_folder;
+  // Where each account keeps its settings; empty:
+  // shell::DefaultAccountSettingsFolder().
+  std::string settings_folder;
+  // Where the running instances take their slots; empty:
+  // shell::InstanceSlotFolder().
+  std::string instance_folder;
   // See ApplicationHooks::title_mark.
   std::string title_mark;
 };

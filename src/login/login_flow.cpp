@@ -20,7 +20,40 @@ std::string CaptchaUrl(const shell::Settings& settings) {
   return "http://" + settings.login_service_host + "/getimage";
 }
 
+// The status of the last response in `headers` ("HTTP/1.1 502 Bad
+// Gateway"); 0 when there is none.
+int StatusOf(const std::string& headers) {
+  const std::size_t last = headers.rfind("HTTP/");
+  if (last == std::string::npos) return 0;
+  const std::size_t space = headers.find(' ', last);
+  if (space == std::string::npos) return 0;
+  int status = 0;
+  for (std::size_t i = space + 1; i < headers.size() && i < space + 4; ++i) {
+    if (headers[i] < '0' || headers[i] > '9') return 0;
+    status = status * 10 + (headers[i] - '0');
+  }
+  return status;
+}
+
 }  // namespace
+
+std::string MissingFieldsText(const std::string& qq, const std::string& password,
+                              const std::string& captcha) {
+  std::string missing;
+  for (const auto& [text, name] : {std::pair{&qq, "QQ号码"}, std::pair{&password, "QQ密码"},
+                                   std::pair{&captcha, "验证码"}}) {
+    if (!text->empty()) continue;
+    if (!missing.empty()) missing += "、";
+    missing += name;
+  }
+  return missing.empty() ? "" : "请输入" + missing;
+}
+
+bool ServiceAnswered(const std::string& body, const std::string& headers) {
+  if (headers.empty()) return !body.empty();
+  const int status = StatusOf(headers);
+  return status > 0 && status < 400;
+}
 
 bool LooksLikePicture(const std::string& bytes) {
   // The formats a picture box shows, by their signatures.
@@ -62,6 +95,8 @@ void LoginFlow::LoadCaptcha(bool on_worker) {
     // press on it tries again.
     window_.画板1.SetText(LooksLikePicture(picture) ? "" : kCaptchaFailedText);
     window_.画板1.SetImage(std::move(picture));
+    // What was typed read the picture that is gone.
+    window_.编辑框3.SetText("");
   } else if (!picture.empty()) {
     // A replaced load whose reply came: its cookie may have been stored
     // after the one of the picture shown.
@@ -76,21 +111,45 @@ void LoginFlow::LoadCaptcha(bool on_worker) {
 
 bool LoginFlow::Login() {
   if (signing_in_ || window_.destroyed()) return false;
-  signing_in_ = true;
 
-  // Nothing is checked beforehand: empty fields go out as they are. The
-  // texts are read once, here; typing nested in the requests below does not
-  // change this attempt.
+  // The texts are read once, here; typing nested in the requests below does
+  // not change this attempt.
   const std::string qq_text = window_.组合框1.text();
   const std::string qq = platform::TrimBlanks(qq_text);
-  const std::string password_digest = PasswordDigest(window_.编辑框QQ密码.text());
+  const std::string password_text = window_.编辑框QQ密码.text();
   const std::string captcha = platform::TrimBlanks(window_.编辑框3.text());
-  const std::string login_digest = LoginDigest(password_digest, captcha);
+  // An empty box could only be refused by the service, and would spend the
+  // captcha; the user is told which one to fill instead.
+  const std::string missing = MissingFieldsText(qq, platform::TrimBlanks(password_text), captcha);
+  if (!missing.empty()) {
+    platform::ShowMessageBox(missing, kLoginFailedTitle, platform::MessageButtons::kOk);
+    return false;
+  }
+  signing_in_ = true;
 
-  // The sign-in's reply is not read: what counts are the cookies it sets.
-  http_.FetchInline(SignInUrl(settings_.login_service_host, settings_.social_site_host, qq,
-                              login_digest, captcha));
-  const std::string landing = http_.FetchInline(LandingPageUrl(settings_.social_site_host));
+  // One process per account: a second instance signed in with it would
+  // write into the same daily file and act on the same restaurant.
+  const std::string lock_path =
+      hand_over_.account_lock_path ? hand_over_.account_lock_path(qq) : std::string();
+  if (!lock_path.empty() && !(account_lock_.held() && account_lock_.path() == lock_path) &&
+      account_lock_.Take(lock_path) == shell::FileLock::Outcome::kHeldElsewhere) {
+    platform::ShowMessageBox(kAccountInUseText, kLoginFailedTitle, platform::MessageButtons::kOk);
+    signing_in_ = false;
+    return false;
+  }
+
+  const std::string password_digest = PasswordDigest(password_text);
+  const std::string login_digest = LoginDigest(password_digest, captcha);
+  // The sign-in's reply is not read: what counts are the cookies it sets,
+  // and whether it came at all.
+  std::string sign_in_headers;
+  const std::string sign_in =
+      http_.FetchInline(SignInUrl(settings_.login_service_host, settings_.social_site_host, qq,
+                                  login_digest, captcha),
+                        "", "", "", "", &sign_in_headers);
+  std::string landing_headers;
+  const std::string landing = http_.FetchInline(LandingPageUrl(settings_.social_site_host), "",
+                                                "", "", "", &landing_headers);
   const std::string session_key = http_.GetCookieValue(settings_.login_service_host, "skey");
 
   if (window_.destroyed()) {  // closed while the requests handled events
@@ -98,9 +157,16 @@ bool LoginFlow::Login() {
     return false;
   }
   if (!LandingPageSignedIn(landing)) {
-    platform::ShowMessageBox(kLoginFailedText, kLoginFailedTitle, platform::MessageButtons::kOk);
+    // Another account may be tried now; this one is nobody's again.
+    account_lock_.Release();
+    const bool answered =
+        ServiceAnswered(sign_in, sign_in_headers) && ServiceAnswered(landing, landing_headers);
+    platform::ShowMessageBox(answered ? kLoginFailedText : kServiceUnreachableText,
+                             kLoginFailedTitle, platform::MessageButtons::kOk);
     // The box's own loop may have seen the window closed (a stop signal).
-    if (!window_.destroyed()) LoadCaptchaInline();
+    // A service that did not answer may not answer the captcha either: that
+    // load waits on a worker, so the window stays usable meanwhile.
+    if (!window_.destroyed()) answered ? LoadCaptchaInline() : LoadCaptchaOnWorker();
     signing_in_ = false;
     return false;
   }
@@ -112,17 +178,18 @@ bool LoginFlow::Login() {
 void LoginFlow::HandOverSession(const std::string& session_key, const std::string& qq_text,
                                 const std::string& password_digest) {
   window_.标签3.SetText(kHandOverText);
+  if (hand_over_.open_account) hand_over_.open_account(qq_text);
   if (hand_over_.show_main_window) hand_over_.show_main_window();
   window_.Hide();
   // 我的求求 keeps the QQ number exactly as typed, blanks and all; only the
   // requests above used the trimmed form.
   if (hand_over_.start_session) hand_over_.start_session(session_key, qq_text);
   // A save that failed (a store that could not be opened, a refused key, a
-  // file locked or gone) is said, not passed over.
+  // file locked or gone) is said, not passed over; but only once the
+  // session's first requests are out, since the box waits for the user.
+  bool save_failed = false;
   if (window_.选择框1.checked()) {
-    if (!accounts_.Save(qq_text, password_digest)) {
-      platform::ShowMessageBox(kSaveFailedText, kSaveFailedTitle, platform::MessageButtons::kOk);
-    }
+    save_failed = !accounts_.Save(qq_text, password_digest);
   } else {
     // A saved account signed in with is the one chosen at the next start.
     accounts_.MarkUsed(qq_text);
@@ -137,6 +204,9 @@ void LoginFlow::HandOverSession(const std::string& session_key, const std::strin
   if (hand_over_.refresh_friend_lists) {
     platform::PumpWait(kHandOverPauseUs);
     hand_over_.refresh_friend_lists();
+  }
+  if (save_failed) {
+    platform::ShowMessageBox(kSaveFailedText, kSaveFailedTitle, platform::MessageButtons::kOk);
   }
   // Closing the window also closes the account store (its destroy handler).
   window_.Destroy();

@@ -39,7 +39,9 @@ LoginWindow::LoginWindow()
   Add(标签4, {40, 165, 56, 20});
   编辑框3.letters_and_digits_only = true;
   Add(编辑框3, {100, 162, 90, 24});
-  Add(画板1, {200, 159, 80, 30});
+  // The captcha is 80 × 30; the box is wider so that the text shown when
+  // none could be loaded stands in two lines of whole phrases.
+  Add(画板1, {200, 159, 132, 30});
 
   按钮1.SetText("登陆");
   Add(按钮1, {100, 196, 76, 28});
@@ -84,6 +86,8 @@ void BindLoginWindow(LoginWindow& w, LoginFlow& flow, SavedAccounts& accounts,
   // A left press on the picture (not the release) loads a new captcha.
   w.画板1.on_press = [&flow] { flow.LoadCaptchaOnWorker(); };
   w.组合框1.on_choose = [&w, &accounts] { ChooseAccount(w, accounts); };
+  // A letter typed into the number box is dropped; the tip line says why.
+  w.组合框1.on_input_refused = [&w] { w.标签3.SetText(kDigitsOnlyHint); };
   // The list keeps its items until the next start: only the store empties.
   w.按钮3.on_click = [&accounts] { accounts.Clear(); };
   w.取消按钮.on_click = [&w, destroy_main_window] {

@@ -48,7 +48,10 @@ bool EditBox::Type(const std::string& text) {
 }
 
 bool ComboBox::Type(const std::string& text) {
-  if (digits_only && !AllDigits(text)) return false;
+  if (digits_only && !AllDigits(text)) {
+    if (on_input_refused) on_input_refused();
+    return false;
+  }
   SetText(text);
   return true;
 }
@@ -314,6 +317,15 @@ void Window::SetPosition(int position) {
   // A centred window reads back as normal.
   if (position_ == kCentred) position_ = kNormal;
   if (on_position_changed) on_position_changed();
+}
+
+void Window::MoveTo(int x, int y) {
+  if (destroyed_) return;
+  screen_x = x;
+  screen_y = y;
+  placed_ = true;
+  NotifyWindow(WindowChange::kPlace);
+  if (on_moved) on_moved();
 }
 
 void Window::Destroy() {

@@ -157,6 +157,9 @@ class ComboBox : public Control {
   std::function<void()> on_choose;
   // Enter pressed in the edit part.
   std::function<void()> on_press_enter;
+  // Typed input was refused (a letter in a digits-only box), by Type or by
+  // the backend's own filter, so that the window can say why.
+  std::function<void()> on_input_refused;
 
  private:
   std::vector<std::string> items_;
@@ -420,6 +423,20 @@ class Window {
   int screen_x = 0;
   int screen_y = 0;
   int centre_count = 0;  // how often the window was centred
+  // Moves the top left corner there. A window given a place before it first
+  // shows opens there instead of in the middle of the screen; a place no
+  // screen shows is taken as none.
+  void MoveTo(int x, int y);
+  bool placed() const { return placed_; }
+  // Pixels right and down from the middle of the screen where this window
+  // opens and is centred: a second instance of the program sets it, so that
+  // its windows never lie exactly over the first one's.
+  int place_offset = 0;
+  // The window was moved (by the user, the desktop or MoveTo); screen_x and
+  // screen_y hold the new place.
+  std::function<void()> on_moved;
+  // Esc closes the window, as its close box would.
+  bool closes_on_escape = false;
 
   TrayIcon tray;
 
@@ -451,7 +468,7 @@ class Window {
   std::function<void()> on_close;
   void RequestClose();
 
-  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed };
+  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed, kPlace };
   // The backend's observer (one per window; logic uses the on_ slots).
   std::function<void(Window&, WindowChange)> observer;
 
@@ -470,6 +487,7 @@ class Window {
   int position_ = kNormal;
   bool destroyed_ = false;
   bool modal_ = false;
+  bool placed_ = false;
 };
 
 // Message boxes go through an answerer: the Qt backend shows real dialogs;

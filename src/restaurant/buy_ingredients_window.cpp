@@ -4,7 +4,9 @@
 namespace restaurant {
 
 BuyIngredientsWindow::BuyIngredientsWindow()
-    : platform::Window("BuyIngredientsWindow", "购买食材", kWidth, kHeight) {
+    : platform::Window("BuyIngredientsWindow", kTitle, kWidth, kHeight) {
+  // A small modal window: Esc closes it, as its close box does.
+  closes_on_escape = true;
   标签1.SetText("可购买食材数：");
   Add(标签1, {12, 16, 92, 18});
   食材编辑框1.digits_only = true;
@@ -22,6 +24,10 @@ BuyIngredientsWindow::BuyIngredientsWindow()
   // Zero-sized: they hold no text and take no room.
   Add(农场作物超时, {12, 120, 0, 0});
   Add(购买食材超时, {124, 120, 0, 0});
+}
+
+void BuyIngredientsWindow::ForDish(const std::string& dish) {
+  SetTitle(dish.empty() ? kTitle : std::string(kTitle) + " - " + dish);
 }
 
 }  // namespace restaurant

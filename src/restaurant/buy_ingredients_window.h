@@ -11,6 +11,10 @@ namespace restaurant {
 struct BuyIngredientsWindow : platform::Window {
   BuyIngredientsWindow();
 
+  // The window buys for the recipe `dish` (its name as the recipe list
+  // shows it): the title names it, so that the user knows which one.
+  void ForDish(const std::string& dish);
+
   platform::Label 标签1{"标签1"};
   platform::EditBox 食材编辑框1{"食材编辑框1"};
   platform::Label 标签2{"标签2"};
@@ -24,6 +28,7 @@ struct BuyIngredientsWindow : platform::Window {
   platform::Label 农场作物超时{"农场作物超时"};
   platform::Label 购买食材超时{"购买食材超时"};
 
+  static constexpr char kTitle[] = "购买食材";
   static constexpr int kWidth = 236;
   static constexpr int kHeight = 169;
 };

@@ -4,11 +4,16 @@
 // loopback, on the real Qt event loop.
 #include "login/login_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,8 +24,10 @@
 #include "login/digest.h"
 #include "login/saved_accounts.h"
 #include "platform/protect.h"
+#include "shell/account_settings.h"
 #include "platform/pump.h"
 #include "support/practice_client.h"
+#include "raw_server.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -57,6 +64,8 @@ class LoginFlowTest : public testing::Test {
   void Start() {
     app::ApplicationHooks hooks;
     hooks.key_folder = keys_.path();
+    hooks.log_folder = log_folder_;
+    hooks.settings_folder = settings_folder_;
     hooks.log_out = [this] { web::LogOut(http_, settings_.logout_host); };
     application_ = std::make_unique<app::Application>(settings_, hooks, http_);
     application_->Start();
@@ -68,6 +77,7 @@ class LoginFlowTest : public testing::Test {
   }
 
   LoginWindow& window() { return application_->login_window(); }
+  LoginFlow& flow() { return application_->login_flow(); }
   shell::SessionState& session() { return application_->game().session; }
 
   void Type(const std::string& qq, const std::string& password, const std::string& captcha) {
@@ -92,6 +102,8 @@ class LoginFlowTest : public testing::Test {
   RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;
   Clock::time_point login_gone_at_{};
+  std::string log_folder_;       // empty: no account lock
+  std::string settings_folder_;  // empty: no settings kept
 };
 
 TEST_F(LoginFlowTest, SetUpLoadsTheCaptchaAndRemovesTheStaleTempFile) {
@@ -196,14 +208,13 @@ TEST_F(LoginFlowTest, FailuresShowTheMessageLoadANewCaptchaAndKeepTheWindow) {
       {"wrong password", kQq, "wrong", true},
       {"wrong captcha", kQq, "practice", false},
       {"unknown number", "10001", "practice", true},
-      {"empty fields", "", "", false},
   };
   int captchas = world_.login().captcha_requests();
   for (const Attempt& a : attempts) {
     answerer_.asked.clear();
     const std::string code = world_.login().CurrentCaptcha();
     const std::string picture = window().画板1.image();
-    const std::string captcha = a.right_captcha ? code : (a.qq.empty() ? "" : "ZZZZ");
+    const std::string captcha = a.right_captcha ? code : "ZZZZ";
     Type(a.qq, a.password, captcha);
     window().按钮1.Click();
 
@@ -216,7 +227,8 @@ TEST_F(LoginFlowTest, FailuresShowTheMessageLoadANewCaptchaAndKeepTheWindow) {
     EXPECT_TRUE(window().visible()) << a.name;
     EXPECT_EQ(window().组合框1.text(), a.qq) << a.name;
     EXPECT_EQ(window().编辑框QQ密码.text(), a.password) << a.name;
-    EXPECT_EQ(window().编辑框3.text(), captcha) << a.name;
+    // What was typed read the picture that is gone.
+    EXPECT_EQ(window().编辑框3.text(), "") << a.name;
     EXPECT_FALSE(application_->game().window.visible()) << a.name;
     EXPECT_EQ(session().加密, "") << a.name;
     EXPECT_EQ(session().我的求求, "我的") << a.name;
@@ -457,6 +469,204 @@ TEST_F(LoginFlowTest, ACaptchaThatCannotBeLoadedSaysSoAndAPressTriesAgain) {
   for (const char* bytes : {"", "<html>502</html>", "\x89PNG", "BM"}) {
     EXPECT_FALSE(LooksLikePicture(bytes)) << bytes;
   }
+}
+
+// A box left empty (or blank) is named, and nothing goes out for it: no
+// sign-in, no captcha spent.
+TEST_F(LoginFlowTest, EmptyBoxesAreNamedAndNothingIsSent) {
+  Start();
+  struct Case {
+    std::string qq, password, captcha, said;
+  };
+  const Case cases[] = {
+      {"", "", "", "请输入QQ号码、QQ密码、验证码"},
+      {"  ", "practice", "ABCD", "请输入QQ号码"},
+      {kQq, " ", "ABCD", "请输入QQ密码"},
+      {kQq, "practice", "", "请输入验证码"},
+      {"", "practice", " ", "请输入QQ号码、验证码"},
+  };
+  const int captchas = world_.login().captcha_requests();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    answerer_.asked.clear();
+    Type(c.qq, c.password, c.captcha);
+    EXPECT_FALSE(flow().Login());
+    ASSERT_EQ(answerer_.asked.size(), 1u);
+    EXPECT_EQ(answerer_.asked[0].text, c.said);
+    EXPECT_EQ(answerer_.asked[0].title, kLoginFailedTitle);
+    EXPECT_EQ(window().编辑框3.text(), c.captcha);  // the picture stays, and its text
+  }
+  EXPECT_TRUE(world_.login().SignIns().empty());
+  EXPECT_EQ(world_.login().captcha_requests(), captchas);
+  EXPECT_FALSE(window().destroyed());
+}
+
+// A login service that gives no answer, or an HTTP error, is said to be
+// out of reach; only a refused sign-in blames the input.
+TEST_F(LoginFlowTest, AServiceOutOfReachIsToldApartFromARefusal) {
+  const test_support::ScopedTimeScale fast(200);  // the time-out's 18 s
+  web_test::RawServer failing(web_test::RawServer::Mode::kAnswer,
+                              "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 11\r\n"
+                              "Connection: close\r\n\r\nBad Gateway");
+  web_test::RawServer silent(web_test::RawServer::Mode::kSilent);
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;  // before the start
+    std::function<void()> break_it;  // after it
+  };
+  const uint16_t port = world_.login().port();
+  const Case cases[] = {
+      {"no connection", [] {}, [this] { world_.login().Stop(); }},
+      {"HTTP failure", [&] { settings_.login_service_host = failing.host(); }, [] {}},
+      {"time-out", [&] { settings_.login_service_host = silent.host(); }, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    Start();
+    c.break_it();
+    answerer_.asked.clear();
+    Type(kQq, "practice", "ABCD");
+    EXPECT_FALSE(flow().Login());
+    ASSERT_FALSE(answerer_.asked.empty());
+    EXPECT_EQ(answerer_.asked[0].text, kServiceUnreachableText);
+    EXPECT_EQ(answerer_.asked[0].title, kLoginFailedTitle);
+    EXPECT_FALSE(window().destroyed());
+    // The new captcha did not come either, and says so.
+    EXPECT_EQ(window().画板1.text(), kCaptchaFailedText);
+    EXPECT_EQ(window().编辑框3.text(), "");
+    application_->login_window().RequestClose();
+    ASSERT_TRUE(application_->finished());
+    application_.reset();
+    if (!world_.login().port()) world_.login().Start(port);
+    settings_ = world_.SettingsFor(data_.path());
+  }
+  EXPECT_FALSE(failing.requests().empty());
+}
+
+// The account's hold is a lock on a file in its log folder: while another
+// process has it, a sign-in with that account is refused before anything
+// is sent; once that process is killed (SIGKILL, no clean-up of its own)
+// the same sign-in goes through.
+TEST_F(LoginFlowTest, AnAccountAnotherProcessHoldsIsRefusedUntilThatProcessDies) {
+  log_folder_ = data_ / "log";
+  const std::string lock_path = log_folder_ + "/" + kQq + "/" + app::kAccountLockFile;
+  std::filesystem::create_directories(log_folder_ + "/" + kQq);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // Only system calls here: the parent has threads.
+    const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
+    const char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    (void)!write(ready[1], &ok, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(ok, '1');
+
+  Start();
+  const int captchas = world_.login().captcha_requests();
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  EXPECT_FALSE(flow().Login());
+  ASSERT_EQ(answerer_.asked.size(), 1u);
+  EXPECT_EQ(answerer_.asked[0].text, kAccountInUseText);
+  EXPECT_TRUE(world_.login().SignIns().empty());
+  EXPECT_EQ(world_.login().captcha_requests(), captchas);
+  EXPECT_FALSE(flow().account_lock().held());
+
+  // The second account is nobody's: it may sign in meanwhile (and is let go
+  // again when its sign-in fails).
+  Type(std::to_string(sim::kSecondPlayerQq), "wrong", world_.login().CurrentCaptcha());
+  EXPECT_FALSE(flow().Login());
+  ASSERT_EQ(world_.login().SignIns().size(), 1u);
+  EXPECT_FALSE(flow().account_lock().held());
+
+  ASSERT_EQ(kill(holder, SIGKILL), 0);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  answerer_.asked.clear();
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  ASSERT_TRUE(flow().Login()) << (answerer_.asked.empty() ? "" : answerer_.asked[0].text);
+  EXPECT_TRUE(flow().account_lock().held());
+  EXPECT_EQ(flow().account_lock().path(), lock_path);
+
+  // Held now by this process: another hold of it (as a second instance's
+  // would be) is refused.
+  shell::FileLock second;
+  EXPECT_EQ(second.Take(lock_path), shell::FileLock::Outcome::kHeldElsewhere);
+}
+
+// A save that fails is told once the session's first requests are out,
+// not before them: the box waits for the user, and the requests do not.
+TEST_F(LoginFlowTest, AFailedSaveIsToldAfterTheHandOversRequestsStarted) {
+  Start();
+  application_->saved_accounts().Close();  // every save now fails
+  std::size_t requests_when_told = 0;
+  answerer_.on_ask = [&] { requests_when_told = world_.game().log().Requests().size(); };
+  Type(kQq, "practice", world_.login().CurrentCaptcha());
+  window().选择框1.SetChecked(true);
+  ASSERT_TRUE(flow().Login());
+  ASSERT_EQ(answerer_.asked.size(), 1u);
+  EXPECT_EQ(answerer_.asked[0].text, kSaveFailedText);
+  EXPECT_EQ(answerer_.asked[0].title, kSaveFailedTitle);
+  // The recipes, the own restaurant and both friend lists had gone out.
+  EXPECT_GE(requests_when_told, 4u);
+  EXPECT_EQ(world_.game().log().Requests(RequestKind::k刷好友2).size(), 1u);
+}
+
+// The page "挂机设置" and the window's place, changed in one run, are the
+// account's again after its next sign-in; another account starts from the
+// window's first state.
+TEST_F(LoginFlowTest, AnAccountsSettingsComeBackWithItsNextSignIn) {
+  settings_folder_ = data_ / "accounts";
+  const auto sign_in = [this](const std::string& qq, const char* password) {
+    Start();
+    Type(qq, password, world_.login().CurrentCaptcha());
+    ASSERT_TRUE(flow().Login());
+  };
+  const auto end = [this] {
+    application_->game().window.RequestClose();
+    ASSERT_TRUE(application_->finished());
+    application_.reset();
+  };
+
+  sign_in(kQq, "practice");
+  shell::MainWindow& first = application_->game().window;
+  EXPECT_FALSE(first.placed());  // nothing kept yet: it opens in the middle
+  ASSERT_TRUE(first.编辑框1.Type("45"));
+  first.选择框2.SetChecked(false);
+  first.选择框2.on_toggled();
+  first.MoveTo(120, 90);  // as the backend reports a move
+  end();  // the move, still settling, is saved as the window goes
+
+  sign_in(kQq, "practice");
+  shell::MainWindow& again = application_->game().window;
+  EXPECT_EQ(again.编辑框1.text(), "45");
+  EXPECT_FALSE(again.选择框2.checked());
+  EXPECT_TRUE(again.选择框1.checked());
+  EXPECT_TRUE(again.placed());
+  EXPECT_EQ(again.screen_x, 120);
+  EXPECT_EQ(again.screen_y, 90);
+  end();
+
+  sign_in(std::to_string(sim::kSecondPlayerQq), sim::kSecondPracticePassword);
+  shell::MainWindow& other = application_->game().window;
+  EXPECT_EQ(other.编辑框1.text(), "30");
+  EXPECT_EQ(other.编辑框2.text(), "80");
+  EXPECT_EQ(other.编辑框3.text(), "120");
+  for (const platform::CheckBox* box : {&other.选择框1, &other.选择框2, &other.自动补充,
+                                        &other.自动加食材}) {
+    EXPECT_TRUE(box->checked()) << box->name();
+  }
+  EXPECT_FALSE(other.placed());
+  end();
+  EXPECT_EQ(shell::LoadAccountSettings(shell::AccountSettingsPath(settings_folder_, kQq))
+                .patrol_minutes,
+            "45");
 }
 
 }  // namespace

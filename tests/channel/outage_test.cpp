@@ -164,4 +164,71 @@ TEST_F(OutageTest, AnHourWithoutRepliesIsLoggedAtASlowingRhythmAndTheModeGoesOnA
   EXPECT_EQ(LinesContaining("：已恢复"), static_cast<int>(durations.size()));
 }
 
+// An unattended night, shortened: the server ignores the patrol's refresh
+// for 40 s while a 40-friend scan runs nested above that waiting refresh,
+// and answers every visit. The refresh's last attempt sits frozen under the
+// scan's waits for minutes; that is not failing time, the visits' replies
+// show the server answers, so no new sign-in is due and the title does not
+// say 连接中断 while the scan is answered.
+TEST_F(OutageTest, APatrolFrozenUnderAnAnsweredScanIsNoDeadSession) {
+  sim::FriendsState friends = sim::QuietFriends();
+  const sim::FriendState model = friends.friends[0];
+  friends.friends.clear();
+  for (uint32_t i = 0; i < 40; ++i) {
+    sim::FriendState f = model;
+    f.qq = 30001 + i;
+    f.name = "朋友" + std::to_string(i + 1);
+    friends.friends.push_back(f);
+  }
+  sim::InstallFriends(world_.replies(), friends);
+  w().按钮11.Click();
+  ASSERT_TRUE(platform::PumpUntil([&] { return w().超级列表框3.RowCount() == 40; }, 200000));
+  w().选择框1.SetChecked(false);  // visits only: no meals
+  for (platform::EditBox* box : {&w().编辑框1, &w().编辑框2, &w().编辑框3}) box->SetText("30");
+
+  test_support::SimulatedTime time(world_.world().clock());
+  std::vector<std::string> states;
+  game_->connection.on_change = [&](shell::ConnectionState::State, shell::ConnectionState::State to) {
+    states.push_back(shell::ConnectionState::Name(to));
+  };
+  int64_t blip_from_s = -1;
+  bool scan_started = false, scan_done = false, interrupted_in_scan_end = true;
+  platform::Timer director("director");
+  director.on_tick = [&] {
+    const int64_t now_s = time.added_s();
+    if (blip_from_s >= 0 && now_s - blip_from_s >= 40) world_.faults().ClearAll();
+    // Once the refresh has failed a few times, the scan starts nested in
+    // its wait (as 时钟2 would), and runs for minutes.
+    if (!scan_started && game_->channels.刷自己.failed_attempts() >= 4) {
+      scan_started = true;
+      w().按钮1.Click();
+      interrupted_in_scan_end = game_->connection.interrupted();
+      scan_done = LinesContaining(kScanDone) == 1;
+    }
+  };
+  director.SetPeriod(1000);
+
+  world_.SetFault(sim::RequestKind::k刷自己, sim::Fault::NoReply());
+  blip_from_s = time.added_s();
+  w().按钮2.Click();  // returns once the refresh has its reply
+  director.SetPeriod(0);
+
+  ASSERT_TRUE(scan_started);
+  ASSERT_TRUE(scan_done);
+  EXPECT_GE(time.added_s() - blip_from_s, 2 * 60) << "the scan held the refresh for minutes";
+  EXPECT_FALSE(interrupted_in_scan_end) << "the visits' replies say the server answers";
+  EXPECT_FALSE(game_->connection.interrupted());
+  EXPECT_EQ(LinesContaining("连接中断已"), 0) << "no new sign-in offered";
+  for (const std::string& state : states) EXPECT_NE(state, "asking for a new sign-in");
+  // The refresh's lines and its recovery count the seconds it really
+  // tried, not the minutes it sat under the scan.
+  const auto durations = FailureDurations();
+  ASSERT_EQ(durations.count("刷自己"), 1u);
+  for (const std::string& d : durations.at("刷自己")) {
+    EXPECT_NE(d.find("秒"), std::string::npos) << d;
+  }
+  EXPECT_EQ(LinesContaining("刷自己：已恢复（中断"), 1);
+  EXPECT_EQ(LinesContaining("分钟）   "), 0);
+}
+
 }  // namespace

@@ -149,6 +149,12 @@ TEST_F(SignInAgainTest, TheLoginComesBackAndItsNewKeyCarriesTheScanOn) {
   EXPECT_EQ(seen.tip, app::kSignInAgainTip);
   EXPECT_EQ(LinesStartingWith("连接中断已"), 1);
   EXPECT_EQ(LinesStartingWith(shell::kSignedInAgainLine), 1);
+  // No line about an attempt sent with the old key follows the new sign-in.
+  const shell::OperationsLog& log = application_->game().log;
+  for (int i = 0; i < log.LineCount(); ++i) {
+    if (log.Line(i).rfind(shell::kSignedInAgainLine, 0) == 0) break;
+    EXPECT_EQ(log.Line(i).find("服务器没有回应"), std::string::npos) << log.Line(i);
+  }
   EXPECT_EQ(application_->sign_in_again().window(), nullptr) << "gone after the sign-in";
   EXPECT_TRUE(main().visible());
 
@@ -218,6 +224,39 @@ TEST_F(SignInAgainTest, ClosingTheWindowLeavesTheProgramRetrying) {
   EXPECT_GT(later.refused, refused_at_close + 100) << "still retrying";
   EXPECT_EQ(later.key, old_key_);
   ExpectOnlyExpiredRefusals();
+}
+
+TEST_F(SignInAgainTest, TheOfferedWindowClosesItselfWhenTheRequestsComeBack) {
+  ASSERT_NO_FATAL_FAILURE(StartSignedIn());
+  world_.world().SetSessionLifetime(24 * 60 * 60);  // the key stays good
+  test_support::SimulatedTime time(world_.world().clock());
+  // The server answers nothing for a while: the program cannot tell that
+  // from a dead key, and offers a new sign-in; then it answers again.
+  for (int k = 0; k < sim::kRequestKindCount; ++k) {
+    world_.SetFault(static_cast<sim::RequestKind>(k), sim::Fault::NoReply());
+  }
+  bool offered = false, closed = false;
+  platform::Timer user("user");
+  user.on_tick = [&] {
+    if (!offered && application_->sign_in_again().window()) {
+      offered = true;
+      world_.faults().ClearAll();  // the user has not typed anything yet
+    } else if (offered && !application_->sign_in_again().window()) {
+      closed = true;
+    }
+  };
+  user.SetPeriod(2000);
+  main().按钮1.Click();
+  ASSERT_TRUE(platform::PumpUntil([&] { return closed; }, static_cast<int64_t>(30000 * kScale)));
+  user.SetPeriod(0);
+
+  EXPECT_FALSE(application_->game().connection.interrupted());
+  EXPECT_EQ(LinesStartingWith("连接中断已"), 1);
+  EXPECT_EQ(LinesStartingWith(shell::kSignInNotNeededLine), 1);
+  EXPECT_EQ(LinesStartingWith(shell::kSignedInAgainLine), 0);
+  EXPECT_EQ(session().加密, old_key_);
+  EXPECT_TRUE(main().visible());
+  main().Destroy();
 }
 
 }  // namespace

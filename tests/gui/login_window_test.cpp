@@ -189,20 +189,38 @@ TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
   }
 
-  // Each Enter is one sign-in (refused: the boxes hold nothing that signs
-  // in), and each says so in the login's own message.
-  int attempts = 0;
-  for (QWidget* box : {qq, password, captcha}) {
-    QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(world_.login().SignIns().size(), static_cast<std::size_t>(++attempts));
+  // Enter with the boxes empty sends nothing and names the boxes to fill.
+  login::LoginWindow& model = application_->login_window();
+  for (QWidget* box : {qq, password, captcha}) QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(world_.login().SignIns().empty());
+  ASSERT_EQ(answerer_.asked.size(), 3u);
+  for (const auto& asked : answerer_.asked) {
+    EXPECT_EQ(asked.text, login::MissingFieldsText("", "", ""));
   }
-  EXPECT_EQ(answerer_.asked.size(), 3u);
+  EXPECT_EQ(answerer_.asked[0].text, "请输入QQ号码、QQ密码、验证码");
 
-  // With the sign-in's texts typed, Enter in the captcha box signs in.
-  QTest::keyClicks(qq, QString::number(sim::kDefaultPlayerQq));
+  // A letter typed into the number box is dropped, and the tip line says why.
+  QTest::keyClicks(qq, QString::number(sim::kDefaultPlayerQq) + "x");
+  EXPECT_EQ(model.组合框1.text(), std::to_string(sim::kDefaultPlayerQq));
+  EXPECT_EQ(model.标签3.text(), login::kDigitsOnlyHint);
+
+  // A wrong captcha, Enter in its box: one sign-in, refused, and the new
+  // picture empties the box.
   QTest::keyClicks(password, QString::fromUtf8(sim::kPracticePassword));
-  QTest::keyClicks(captcha, ToQt(world_.login().CurrentCaptcha()));
+  QTest::keyClicks(captcha, "zzzz");
   QTest::keyClick(captcha, Qt::Key_Enter);
+  ASSERT_EQ(world_.login().SignIns().size(), 1u);
+  EXPECT_FALSE(world_.login().SignIns().back().accepted);
+  EXPECT_EQ(answerer_.asked.back().text, login::kLoginFailedText);
+  EXPECT_EQ(model.编辑框3.text(), "");
+  EXPECT_EQ(static_cast<QLineEdit*>(captcha)->text(), "");
+
+  // Enter on the focused 登陆 button signs in.
+  QTest::keyClicks(captcha, ToQt(world_.login().CurrentCaptcha()));
+  login->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login->hasFocus(); }, 2000));
+  QTest::keyClick(login, Qt::Key_Return);
+  ASSERT_EQ(world_.login().SignIns().size(), 2u);
   ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
   EXPECT_TRUE(application_->login_window().destroyed());
 }

@@ -103,10 +103,12 @@ TEST_F(RestaurantScreens, DoubleClickOnARecipeOpensTheBuyWindowWithItsProposal) 
     hint = Shown("显示标签");
   };
   bool shot = false;
+  bool closed_by_escape = false;
   ops_->buy_window.on_ready = [&] {
     ASSERT_TRUE(test_support::ShowAndWait(buy->top()));
     EXPECT_TRUE(buy->top()->isModal());
-    EXPECT_EQ(buy->top()->windowTitle(), QStringLiteral("购买食材"));
+    // The title names the recipe double-clicked.
+    EXPECT_EQ(buy->top()->windowTitle(), QStringLiteral("购买食材 - 麻婆豆腐"));
     // Recipe 10 is on sale in slot 2 with 45 left; level 12: 2100 - 45.
     EXPECT_EQ(buy->widget<QLineEdit>("食材编辑框1")->text(), QStringLiteral("2055"));
     QCheckBox* crops = buy->widget<QCheckBox>("选择框1");
@@ -115,7 +117,10 @@ TEST_F(RestaurantScreens, DoubleClickOnARecipeOpensTheBuyWindowWithItsProposal) 
     EXPECT_EQ(crops->text(), QStringLiteral("是否使用农场作物"));
     EXPECT_EQ(buy->widget<QPushButton>("购买")->text(), QStringLiteral("购   买"));
     shot = buy->Screenshot("buy_ingredients_window.png");
-    ops_->buy_window.window()->RequestClose();
+    // Esc closes it, wherever the focus is in it.
+    QTest::keyClick(buy->widget<QLineEdit>("食材编辑框1"), Qt::Key_Escape);
+    closed_by_escape = ops_->buy_window.window()->destroyed();
+    if (!closed_by_escape) ops_->buy_window.window()->RequestClose();
   };
   const QPoint at = recipes->visualRect(recipes->model()->index(1, 0)).center();
   QTest::mouseDClick(recipes->viewport(), Qt::LeftButton, {}, at);
@@ -123,6 +128,7 @@ TEST_F(RestaurantScreens, DoubleClickOnARecipeOpensTheBuyWindowWithItsProposal) 
   EXPECT_EQ(game_->window.超级列表框6.current_row(), 1);
   EXPECT_EQ(hint, QStringLiteral("正在获取食材信息，请稍等........"));
   EXPECT_TRUE(shot);
+  EXPECT_TRUE(closed_by_escape);
   EXPECT_EQ(ops_->buy_window.window(), nullptr);
   buy.reset();
 }

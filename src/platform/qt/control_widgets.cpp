@@ -106,7 +106,8 @@ QWidget* CreateLabel(WidgetHost& view, platform::Label& label, QWidget* parent) 
 
 QWidget* CreateButton(WidgetHost& view, platform::Button& button, QWidget* parent) {
   auto* widget = new QPushButton(ToQt(button.text()), parent);
-  widget->setAutoDefault(false);
+  // Enter (or Return) on a focused button presses it, as Space does.
+  widget->setAutoDefault(true);
   QObject::connect(widget, &QPushButton::clicked, widget, [&view, &button] {
     if (view.live()) button.Click();
   });
@@ -184,6 +185,10 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
   if (box.digits_only) {
     widget->lineEdit()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), widget->lineEdit()));
+    // The validator drops a refused key before the model sees it.
+    QObject::connect(widget->lineEdit(), &QLineEdit::inputRejected, widget, [&view, &box] {
+      if (view.live()) RunSlot(box.on_input_refused);
+    });
   }
   QObject::connect(widget->lineEdit(), &QLineEdit::textEdited, widget,
                    [&view, &box, widget](const QString& text) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/desktop_notice.h"
 #include "platform/pump.h"
+#include "platform/qt/notifications.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/tcp_socket.h"
 #include "platform/socket.h"
@@ -165,6 +167,9 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     }
     // Asked each time: a desktop's notification area may come and go.
     platform::SetTrayHostProbe([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    // Where there is none, the session bus's notification service tells
+    // what the tray icon would.
+    InstallDesktopNotices();
   } else {
     impl_->app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -175,6 +180,7 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
 
 Runtime::~Runtime() {
   platform::SetTrayHostProbe(nullptr);
+  platform::SetDesktopNoticeSender(nullptr);
   SetEventLoop(nullptr);
   impl_->loop.reset();
   impl_->qt_texts.reset();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -102,6 +103,11 @@ void WindowView::Build() {
   };
 
   for (platform::PopupMenu* menu : model_.menus()) BindMenu(*menu);
+  if (model_.closes_on_escape) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), top_, nullptr, nullptr,
+                                 Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, top_.data(), [this] { OnUserClose(); });
+  }
 
   if (model_.position() != platform::kNormal) ApplyPosition();
   if (model_.tray.visible()) OnTrayChange();
@@ -166,7 +172,11 @@ void WindowView::OnWindowChange(WindowChange change) {
       // wherever the user or a centring left it.
       if (!shown_once_) {
         shown_once_ = true;
-        Centre();
+        if (model_.placed()) {
+          ApplyPlace();
+        } else {
+          Centre();
+        }
       }
       top_->show();
       break;
@@ -179,7 +189,29 @@ void WindowView::OnWindowChange(WindowChange change) {
     case WindowChange::kDestroyed:
       Detach();
       break;
+    case WindowChange::kPlace:
+      // Before the first showing the place waits for it.
+      if (shown_once_) ApplyPlace();
+      break;
   }
+}
+
+void WindowView::ApplyPlace() {
+  // A place saved on a screen that is gone (a monitor unplugged, a smaller
+  // resolution) would open the window where nobody sees it: unless enough
+  // of it to grab lies on some screen, it opens in the middle instead.
+  const QRect wanted(model_.screen_x, model_.screen_y, top_->frameGeometry().width(),
+                     top_->frameGeometry().height());
+  bool seen = false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->availableGeometry().intersected(wanted);
+    if (common.width() >= 64 && common.height() >= 32) seen = true;
+  }
+  if (!seen) {
+    Centre();
+    return;
+  }
+  top_->move(model_.screen_x, model_.screen_y);
 }
 
 void WindowView::ApplyPosition() {
@@ -198,8 +230,8 @@ void WindowView::Centre() {
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   const QSize frame = top_->frameGeometry().size();
-  const int x = area.x() + (area.width() - frame.width()) / 2;
-  const int y = area.y() + (area.height() - frame.height()) / 2;
+  const int x = area.x() + (area.width() - frame.width()) / 2 + model_.place_offset;
+  const int y = area.y() + (area.height() - frame.height()) / 2 + model_.place_offset;
   top_->move(x, y);
   model_.screen_x = x;
   model_.screen_y = y;
@@ -315,6 +347,9 @@ void WindowView::OnMoved() {
   if (!live()) return;
   model_.screen_x = top_->x();
   model_.screen_y = top_->y();
+  // A copy: the handler may rebind the slot while it runs.
+  const auto on_moved = model_.on_moved;
+  if (on_moved) on_moved();
 }
 
 void WindowView::Detach() {

@@ -70,6 +70,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   QTabWidget* TabWidgetFor(platform::TabControl& tab);
   void OnWindowChange(platform::Window::WindowChange change);
   void ApplyPosition();
+  void ApplyPlace();
   void Centre();
   void OnTrayChange();
   void WatchTrayHost();

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Two instances side by side: each takes a slot among the running ones,
+// and the second opens its windows off the first's, never exactly over
+// them; a main window with a kept place opens there, unless no screen
+// shows that place. Rendered by the real backend on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+#include "shell/main_window.h"
+#include "support/practice_client.h"
+#include "support/recording_answerer.h"
+#include "support/rendered_window.h"
+#include "support/temp_dir.h"
+#include "support/time_scale.h"
+#include "web/http_client.h"
+
+namespace {
+
+struct Instance {
+  Instance(test_support::PracticeWorld& world, const test_support::TempDir& temp) {
+    app::ApplicationHooks hooks;
+    hooks.key_folder = temp / "keys";
+    hooks.instance_folder = temp / "instances";
+    hooks.window_created = [this](platform::Window& window) {
+      rendered.push_back(platform::qt::Render(window));
+    };
+    application = std::make_unique<app::Application>(world.SettingsFor(temp / "data"), hooks,
+                                                      http);
+    application->Start();
+  }
+  ~Instance() {
+    if (!application->finished()) {
+      application->login_window().RequestClose();
+      if (application->has_game()) application->game().window.Destroy();
+    }
+    test_support::ProcessEvents();
+    rendered.clear();
+    application.reset();
+  }
+  QWidget* Top(std::size_t i) { return platform::qt::TopWidget(*rendered.at(i)); }
+
+  web::HttpClient http;
+  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered;
+  std::unique_ptr<app::Application> application;
+};
+
+TEST(InstancesGui, ASecondInstanceOpensOffTheFirst) {
+  const test_support::ScopedTimeScale scale(20);
+  test_support::PracticeWorld world;
+  test_support::TempDir temp;
+  test_support::RecordingAnswerer answerer;
+  Instance first(world, temp);
+  Instance second(world, temp);
+  EXPECT_EQ(first.application->instance_slot(), 0);
+  EXPECT_EQ(second.application->instance_slot(), 1);
+  ASSERT_TRUE(test_support::ShowAndWait(first.Top(0)));
+  ASSERT_TRUE(test_support::ShowAndWait(second.Top(0)));
+  const QPoint offset(app::kSlotOffset, app::kSlotOffset);
+  EXPECT_EQ(second.Top(0)->pos(), first.Top(0)->pos() + offset);
+  EXPECT_EQ(second.application->login_window().screen_x,
+            first.application->login_window().screen_x + app::kSlotOffset);
+
+  // The main windows, as a sign-in shows them: the first in the middle,
+  // the second off it; a kept place is taken (off by the slot too).
+  shell::MainWindow& one = first.application->game().window;
+  shell::MainWindow& two = second.application->game().window;
+  one.Show();
+  two.Show();
+  ASSERT_TRUE(test_support::ShowAndWait(first.Top(1)));
+  ASSERT_TRUE(test_support::ShowAndWait(second.Top(1)));
+  EXPECT_EQ(second.Top(1)->pos(), first.Top(1)->pos() + offset);
+  two.MoveTo(30, 20);
+  test_support::ProcessEvents();
+  EXPECT_EQ(second.Top(1)->pos(), QPoint(30, 20));
+  // A place no screen shows (a monitor gone) is not taken.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  two.MoveTo(screen.right() + 500, 10);
+  test_support::ProcessEvents();
+  EXPECT_TRUE(screen.contains(second.Top(1)->frameGeometry())) << second.Top(1)->x();
+}
+
+}  // namespace
