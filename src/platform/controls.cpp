@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 
 #include "platform/pump.h"
@@ -274,6 +275,21 @@ void TrayIcon::Remove() {
   if (observer) observer(*this);
 }
 
+Geometry Control::GeometryAt(int extra_width, int extra_height) const {
+  // Each edge rounds on its own, so that two controls that meet at the
+  // least size (one's stretch.y the other's stretch.y + stretch.height)
+  // still meet, whatever the extra.
+  const auto share = [](double part, int extra) {
+    return static_cast<int>(std::lround(part * extra));
+  };
+  const int left = geometry.x + share(stretch.x, extra_width);
+  const int top = geometry.y + share(stretch.y, extra_height);
+  const int right = geometry.x + geometry.width + share(stretch.x + stretch.width, extra_width);
+  const int bottom =
+      geometry.y + geometry.height + share(stretch.y + stretch.height, extra_height);
+  return {left, top, right - left, bottom - top};
+}
+
 void Window::SetTitle(std::string title) {
   title_ = std::move(title);
   NotifyWindow(WindowChange::kTitle);
@@ -317,6 +333,27 @@ void Window::SetPosition(int position) {
   // A centred window reads back as normal.
   if (position_ == kCentred) position_ = kNormal;
   if (on_position_changed) on_position_changed();
+}
+
+void Window::Resize(int width, int height) {
+  if (destroyed_ || !resizable) return;
+  width = std::max(width, width_);
+  height = std::max(height, height_);
+  if (width == shown_width_ && height == shown_height_) return;
+  shown_width_ = width;
+  shown_height_ = height;
+  NotifyWindow(WindowChange::kSize);
+  if (on_resized) on_resized();
+}
+
+Geometry Window::PlaceOf(const Control& control) const {
+  const int extra_width = shown_width_ - width_;
+  const int extra_height = shown_height_ - height_;
+  if (control.tab == nullptr) return control.GeometryAt(extra_width, extra_height);
+  // A page grows as its tab control does.
+  const Geometry tab_now = control.tab->GeometryAt(extra_width, extra_height);
+  return control.GeometryAt(tab_now.width - control.tab->geometry.width,
+                            tab_now.height - control.tab->geometry.height);
 }
 
 void Window::MoveTo(int x, int y) {

@@ -72,7 +72,23 @@ class Control {
   bool visible() const { return visible_; }
   void SetVisible(bool visible);
 
+  // The control's place at the window's least size (on a page: in the
+  // page's area).
   Geometry geometry;
+  // How it follows a window made larger than its least size: the shares of
+  // the extra width and height added to its place and its size (on a page:
+  // of the extra the page got). 0 stays, 1 follows the right or the bottom
+  // edge; two lists side by side may take half each.
+  struct Stretch {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+  };
+  Stretch stretch;
+  // The place in an area `extra_width` × `extra_height` larger than at the
+  // least size.
+  Geometry GeometryAt(int extra_width, int extra_height) const;
   // The tab page the control sits on, or none (a direct child of the window).
   TabControl* tab = nullptr;
   int page = -1;
@@ -395,11 +411,26 @@ class Window {
   const std::string& name() const { return name_; }
   const std::string& title() const { return title_; }
   void SetTitle(std::string title);
+  // The size the window is laid out for: its size unless it is resizable,
+  // and then the least size it may be given.
   int width() const { return width_; }
   int height() const { return height_; }
   // The area inside the frame, which the controls fill.
   int inner_width() const { return width_ - kFrameWidth; }
   int inner_height() const { return height_ - kFrameHeight; }
+
+  // Whether the user may make the window larger (set before it is
+  // rendered); the controls then follow their Stretch rules.
+  bool resizable = false;
+  // The size it has now, outer as width() and height(): at least those.
+  int shown_width() const { return shown_width_; }
+  int shown_height() const { return shown_height_; }
+  // Gives a resizable window a new size (kept to the least size; a fixed
+  // window keeps its own). Written by logic (a saved size) and by the
+  // backend when the user resizes; on_resized follows every change.
+  void Resize(int width, int height);
+  // Where `control` stands at the size the window has now.
+  Geometry PlaceOf(const Control& control) const;
 
   // Controls in creation order; the window does not own them.
   const std::vector<Control*>& controls() const { return controls_; }
@@ -460,6 +491,7 @@ class Window {
   bool modal() const { return modal_; }
 
   std::function<void()> on_position_changed;
+  std::function<void()> on_resized;
   // About to be destroyed.
   std::function<void()> on_destroy;
   // Destroyed: the backend has been told; for the program's bookkeeping.
@@ -468,7 +500,7 @@ class Window {
   std::function<void()> on_close;
   void RequestClose();
 
-  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed, kPlace };
+  enum class WindowChange { kVisible, kTitle, kPosition, kDestroyed, kPlace, kSize };
   // The backend's observer (one per window; logic uses the on_ slots).
   std::function<void(Window&, WindowChange)> observer;
 
@@ -481,13 +513,15 @@ class Window {
   std::string title_;
   int width_;
   int height_;
+  int shown_width_ = width_;
+  int shown_height_ = height_;
+  bool placed_ = false;
   std::vector<Control*> controls_;
   std::vector<PopupMenu*> menus_;
   bool visible_ = false;
   int position_ = kNormal;
   bool destroyed_ = false;
   bool modal_ = false;
-  bool placed_ = false;
 };
 
 // Message boxes go through an answerer: the Qt backend shows real dialogs;

@@ -145,6 +145,53 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   员工操作.items = {{"补充体力", nullptr}, {"解雇", nullptr}};
   AddMenu(操作);
   AddMenu(员工操作);
+  TakeTheRoomOfALargerWindow();
+}
+
+// At the least size every control stands where it is placed above. Made
+// larger, the lists, the log and the charts take the room: half the new
+// height goes to the pages' lists and charts, half to the log below them;
+// the new width to the lists and charts, with the buttons beside them
+// following the right edge.
+void MainWindow::TakeTheRoomOfALargerWindow() {
+  resizable = true;
+  const auto follow = [](platform::Control& c, double x, double y, double width, double height) {
+    c.stretch = {x, y, width, height};
+  };
+  follow(选择夹1, 0, 0, 1, 1);
+  follow(超级列表框4, 0, 0.5, 1, 0.5);
+
+  // 基本信息: the friend list grows; the buttons at the right edge follow
+  // it, the line under the list moves down with its bottom.
+  follow(超级列表框3, 0, 0, 1, 0.5);
+  for (platform::Control* c : {&按钮2, &按钮11, &按钮1}) follow(*c, 1, 0, 0, 0);
+  for (platform::Control* c : {&标签5, &标签6, &标签13, &标签12, &标签23, &标签26}) {
+    follow(*c, 0, 0.5, 0, 0);
+  }
+  follow(按钮8, 1, 0.5, 0, 0);
+
+  // 其他信息: the staff list and the column of the market and the recipes
+  // share the new width; the market and the recipes share the new height.
+  follow(超级列表框2, 0, 0, 0.5, 0.5);
+  follow(标签27, 0.5, 0, 0, 0);
+  follow(按钮10, 1, 0, 0, 0);
+  follow(超级列表框5, 0.5, 0, 0.5, 0.25);
+  follow(标签35, 0.5, 0.25, 0, 0);
+  follow(按钮12, 1, 0.25, 0, 0);
+  follow(超级列表框6, 0.5, 0.25, 0.5, 0.25);
+  follow(显示标签, 0.5, 0.5, 0, 0);
+  follow(按钮3, 1, 0, 0, 0);
+  follow(按钮9, 1, 0, 0, 0);
+
+  // 挂机设置: the groups span the page.
+  follow(分组框2, 0, 0, 1, 0);
+  follow(分组框3, 0, 0, 1, 0);
+
+  // 统计: the figure lines span the page, the two charts share its height.
+  follow(统计合计, 0, 0, 1, 0);
+  follow(统计今日合计, 0, 0, 1, 0);
+  follow(统计今日, 0, 0, 1, 0.25);
+  follow(统计三十天, 0, 0.25, 1, 0.25);
 }
 
 }  // namespace shell

@@ -74,8 +74,13 @@ struct MainWindow : platform::Window {
   platform::Timer 时钟1{"时钟1"};
   platform::Timer 时钟2{"时钟2"};
 
+  // The least size: the window may be made larger (see
+  // TakeTheRoomOfALargerWindow).
   static constexpr int kWidth = 617;
   static constexpr int kHeight = 571;
+
+ private:
+  void TakeTheRoomOfALargerWindow();
 };
 
 }  // namespace shell

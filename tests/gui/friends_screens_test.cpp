@@ -73,6 +73,10 @@ TEST_F(FriendsScreens, BothListsWithTheirMarksThenTheLabelsOfAVisit) {
   EXPECT_EQ(Shown("今金币"), QStringLiteral("150"));
   EXPECT_TRUE(screen_->Screenshot("friends_after_visit.png", 0));
   EXPECT_TRUE(screen_->Screenshot("friends_after_visit_settings.png", 2));
+  // The same window made larger: the lists and the log take the room.
+  game_->window.Resize(900, 720);
+  EXPECT_TRUE(screen_->Screenshot("main-larger.png", 0));
+  EXPECT_TRUE(screen_->Screenshot("main-larger-其他信息.png", 1));
 }
 
 }  // namespace

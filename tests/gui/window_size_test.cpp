@@ -49,4 +49,46 @@ TEST(WindowSizeGui, TheControlsFillTheAreaInsideTheFrame) {
   }
 }
 
+// The rendered main window follows its model's size and the user's: the
+// least size is the laid-out one, the widgets stand where the model places
+// them, a user's resize reaches the model. The login window stays fixed.
+TEST(WindowSizeGui, TheMainWindowGrowsAndItsWidgetsStandWhereTheModelPlacesThem) {
+  shell::MainWindow window;
+  window.MoveTo(40, 30);
+  test_support::RenderedWindowFixture rendered(window);
+  ASSERT_TRUE(rendered.Show());
+  QWidget* top = rendered.top();
+  EXPECT_EQ(top->minimumSize(), QSize(611, 530));
+  EXPECT_EQ(top->pos(), QPoint(40, 30)) << "a window given a place is not centred";
+  const auto expect_widgets_where_placed = [&] {
+    for (const platform::Control* c : window.controls()) {
+      const platform::Geometry g = window.PlaceOf(*c);
+      EXPECT_EQ(rendered.widget(c->name())->geometry(), QRect(g.x, g.y, g.width, g.height))
+          << c->name();
+    }
+  };
+  expect_widgets_where_placed();
+
+  window.Resize(900, 700);
+  test_support::ProcessEvents();
+  EXPECT_EQ(top->size(), QSize(900 - 6, 700 - 41));
+  expect_widgets_where_placed();
+
+  int resized = 0;
+  window.on_resized = [&] { ++resized; };
+  top->resize(700, 600);  // as the user drags the frame
+  test_support::ProcessEvents();
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(window.shown_width(), 706);
+  EXPECT_EQ(window.shown_height(), 641);
+  expect_widgets_where_placed();
+  window.Destroy();
+
+  login::LoginWindow login;
+  test_support::RenderedWindowFixture login_rendered(login);
+  ASSERT_TRUE(login_rendered.Show());
+  EXPECT_EQ(login_rendered.top()->minimumSize(), login_rendered.top()->maximumSize());
+  login.Destroy();
+}
+
 }  // namespace

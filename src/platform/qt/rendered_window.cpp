@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -44,6 +45,11 @@ void TopLevelWidget::moveEvent(QMoveEvent* event) {
   view_.OnMoved();
 }
 
+void TopLevelWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  view_.OnResized();
+}
+
 WindowView::WindowView(platform::Window& model) : model_(model) {}
 
 WindowView::~WindowView() {
@@ -63,7 +69,11 @@ void WindowView::Build() {
   top_ = new TopLevelWidget(*this);
   top_->setWindowTitle(QString::fromUtf8(model_.title()));
   // Qt sizes the area inside the frame; the window manager adds its own.
-  top_->setFixedSize(model_.inner_width(), model_.inner_height());
+  if (model_.resizable) {
+    top_->setMinimumSize(model_.inner_width(), model_.inner_height());
+  } else {
+    top_->setFixedSize(model_.inner_width(), model_.inner_height());
+  }
   top_->setWindowIcon(AppIcon());
   seen_centre_count_ = model_.centre_count;
   seen_notify_count_ = model_.tray.notify_count();
@@ -109,6 +119,8 @@ void WindowView::Build() {
     QObject::connect(escape, &QShortcut::activated, top_.data(), [this] { OnUserClose(); });
   }
 
+  // A size the model was given before it was rendered.
+  ApplySize();
   if (model_.position() != platform::kNormal) ApplyPosition();
   if (model_.tray.visible()) OnTrayChange();
   if (model_.visible()) OnWindowChange(WindowChange::kVisible);
@@ -186,6 +198,9 @@ void WindowView::OnWindowChange(WindowChange change) {
     case WindowChange::kPosition:
       ApplyPosition();
       break;
+    case WindowChange::kSize:
+      ApplySize();
+      break;
     case WindowChange::kDestroyed:
       Detach();
       break;
@@ -223,6 +238,24 @@ void WindowView::ApplyPosition() {
   if (!centre && model_.position() == platform::kMaximised) state |= Qt::WindowMaximized;
   if (state != top_->windowState()) top_->setWindowState(state);
   if (centre) Centre();
+}
+
+void WindowView::ApplySize() {
+  if (!model_.resizable) return;
+  applying_size_ = true;
+  top_->resize(model_.shown_width() - platform::kFrameWidth,
+               model_.shown_height() - platform::kFrameHeight);
+  applying_size_ = false;
+  PlaceWidgets();
+}
+
+void WindowView::PlaceWidgets() {
+  for (Control* control : model_.controls()) {
+    QWidget* widget = WidgetOf(control->name());
+    if (widget == nullptr) continue;
+    const platform::Geometry g = model_.PlaceOf(*control);
+    widget->setGeometry(g.x, g.y, g.width, g.height);
+  }
 }
 
 void WindowView::Centre() {
@@ -350,6 +383,13 @@ void WindowView::OnMoved() {
   // A copy: the handler may rebind the slot while it runs.
   const auto on_moved = model_.on_moved;
   if (on_moved) on_moved();
+}
+
+void WindowView::OnResized() {
+  if (!live() || !model_.resizable || applying_size_) return;
+  // The user's size: the model takes it, its change places the controls
+  // (ApplySize), then on_resized hears of it.
+  model_.Resize(top_->width() + platform::kFrameWidth, top_->height() + platform::kFrameHeight);
 }
 
 void WindowView::Detach() {

@@ -33,6 +33,7 @@ class TopLevelWidget : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   WindowView& view_;
@@ -64,12 +65,15 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   void OnUserStateChange();
   void OnUserClose();
   void OnMoved();
+  void OnResized();
 
  private:
   QWidget* ParentFor(const platform::Control& control);
   QTabWidget* TabWidgetFor(platform::TabControl& tab);
   void OnWindowChange(platform::Window::WindowChange change);
   void ApplyPosition();
+  void ApplySize();
+  void PlaceWidgets();
   void ApplyPlace();
   void Centre();
   void OnTrayChange();
@@ -90,6 +94,7 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   bool detached_ = false;
   bool shown_once_ = false;
   bool sync_posted_ = false;
+  bool applying_size_ = false;  // a size of the model's own being applied
   int seen_centre_count_ = 0;
   int seen_notify_count_ = 0;
 };
