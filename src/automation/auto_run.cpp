@@ -3,6 +3,7 @@
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "shell/log_texts.h"
 
 namespace automation {
 
@@ -24,10 +25,12 @@ void AutoRun::Toggle() {
     w.按钮1.SetText(kStarted);
     // The patrol's first event comes one period after this click.
     w.时钟1.SetPeriod(PeriodMs(w.编辑框1));
+    shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kAutomaticStarted));
     Scan();
   } else {
     w.按钮1.SetText(kStopped);
     w.时钟2.SetPeriod(0);
+    shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kAutomaticStopped));
   }
 }
 
@@ -36,7 +39,7 @@ void AutoRun::Patrol() {
   w.时钟1.SetPeriod(0);
   refresh_.Start();
   if (w.destroyed()) return;  // the session ended during the refresh
-  shell_.log.InsertStamped(kPatrolLine);
+  shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kPatrol));
   // Read anew: a changed period takes effect here. 0 switches it off.
   w.时钟1.SetPeriod(PeriodMs(w.编辑框1));
 }
@@ -70,8 +73,8 @@ void AutoRun::Scan() {
   }
   const int64_t minutes = ScanPauseMinutes(w.编辑框2.text(), w.编辑框3.text(), random_);
   w.时钟2.SetPeriod(minutes * 60000);
-  shell_.log.InsertStamped("所有好友扫描完成 请等待" + std::to_string(minutes) +
-                           "分钟后自动刷新 ！   ");
+  shell_.log.InsertStamped(
+      shell::FormatLine(shell::LineKind::kScanDone, {std::to_string(minutes)}));
   w.按钮11.SetEnabled(true);
 }
 

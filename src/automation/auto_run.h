@@ -24,8 +24,6 @@ namespace automation {
 inline constexpr const char* kStart = "开始挂机";
 inline constexpr const char* kStarted = "已开始";
 inline constexpr const char* kStopped = "已停止";
-inline constexpr const char* kPatrolLine =
-    "【例行巡查自己餐厅】例行巡查自己餐厅看是否加食材以及其他操作   ";
 
 class AutoRun {
  public:

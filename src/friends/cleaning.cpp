@@ -45,9 +45,9 @@ constexpr BodyFields kVisitedFriendBody = {{
 }};
 
 // channel, body, success mark, names the friend, log text
-constexpr CleaningRow kPublicCleaning{ChannelId::公共扫垃圾, &kPublicBody, ":10", true, "打扫垃圾成功,G经验+10！    "};
-constexpr CleaningRow kFriendCleaning{ChannelId::给好友打扫垃圾, &kVisitedFriendBody, ":10", true, "打扫垃圾成功经验+10！    "};
-constexpr CleaningRow kOwnCleaning{ChannelId::自己扫垃圾, &kOwnBody, ":10", false, "给自己打扫垃圾成功经验+10！   "};
+constexpr CleaningRow kPublicCleaning{ChannelId::公共扫垃圾, &kPublicBody, ":10", true, shell::LineKind::kPublicCleaning};
+constexpr CleaningRow kFriendCleaning{ChannelId::给好友打扫垃圾, &kVisitedFriendBody, ":10", true, shell::LineKind::kFriendCleaning};
+constexpr CleaningRow kOwnCleaning{ChannelId::自己扫垃圾, &kOwnBody, ":10", false, shell::LineKind::kOwnCleaning};
 // clang-format on
 
 protocol::Body WriteBody(const BodyFields& fields, const shell::SessionState& s) {
@@ -105,8 +105,8 @@ void CleaningOperation::Start() { channel_.StartRequest(); }
 
 void CleaningOperation::Show(const std::string& reply_text, const std::string& friend_name) {
   if (reply_text.find(row_.success_mark) == std::string::npos) return;
-  shell_.log.InsertStamped(row_.names_friend ? "给好友" + friend_name + row_.log_text
-                                             : std::string(row_.log_text));
+  shell_.log.InsertStamped(row_.names_friend ? shell::FormatLine(row_.line, {friend_name})
+                                             : shell::FormatLine(row_.line));
   shell::SessionState& s = shell_.session;
   s.今经验 = game::AddToToday(s.今经验, 10);
   shell_.window.今经验.SetText(s.今经验);

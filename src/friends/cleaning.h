@@ -21,6 +21,7 @@
 #include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
+#include "shell/log_texts.h"
 
 namespace friends {
 
@@ -58,10 +59,9 @@ struct CleaningRow {
   protocol::ChannelId channel;
   const BodyFields* body;
   const char* success_mark;  // found anywhere in the decoded reply
-  // The log line: "给好友", the friend's name, then `log_text` when it
-  // names the friend; else `log_text` alone.
+  // The log line, with the friend's name in it when it names the friend.
   bool names_friend;
-  const char* log_text;
+  shell::LineKind line;
 };
 extern const CleaningRow kPublicCleaning;  // 按钮4, placed garbage
 extern const CleaningRow kFriendCleaning;  // 按钮6, a friend's counted garbage

@@ -3,6 +3,7 @@
 
 #include "friends/cleaning.h"
 #include "game/today.h"
+#include "shell/log_texts.h"
 
 namespace friends {
 
@@ -26,8 +27,8 @@ protocol::Body Eating::RequestBody(const shell::SessionState& s) {
 void Eating::Show(const MealReply& meal, const std::string& friend_name) {
   if (meal.portions <= 0) return;
   shell::SessionState& s = shell_.session;
-  shell_.log.InsertStamped("成功到好友" + friend_name + "打包" + meal.portions_text +
-                           "份饭菜，价值" + meal.value_text + "大洋   ");
+  shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kMeal,
+                                              {friend_name, meal.portions_text, meal.value_text}));
   s.今金币 = game::AddToToday(s.今金币, meal.value);
   shell_.window.今金币.SetText(s.今金币);
 }

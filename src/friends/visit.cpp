@@ -3,6 +3,7 @@
 
 #include "game/garbage_list.h"
 #include "platform/pump.h"
+#include "shell/log_texts.h"
 
 namespace friends {
 
@@ -50,7 +51,8 @@ void Visit::Show(const VisitReply& reply, const Friend& visited) {
 
   // The meal's body and the log lines name the friend of this reply.
   Restore(visited);
-  shell_.log.Record(kVisitRecord + visited.name + "（" + visited.qq + "）");
+  // No line in the window: the record in the file lets 统计 count visits.
+  shell_.log.Record(shell::FormatLine(shell::LineKind::kVisit, {visited.name, visited.qq}));
   w.标签12.SetText(reply.restaurant_name);
   w.标签14.SetText(kCannotEatHere);
   if (AllowsEating(reply, s.我的求求)) {

@@ -30,10 +30,6 @@ namespace friends {
 
 inline constexpr const char* kCanEatHere = "可以蹭饭";
 inline constexpr const char* kCannotEatHere = "目前不可以蹭饭";
-// A visit writes no line in the window; its record in the log's file (the
-// friend's name and QQ number, then the date-time text) lets the 统计 page
-// count the visits.
-inline constexpr const char* kVisitRecord = "【拜访好友】";
 
 class Visit {
  public:

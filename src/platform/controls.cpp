@@ -102,8 +102,10 @@ void TabControl::Choose(int page) {
   if (on_choose) on_choose();
 }
 
-void Chart::SetData(std::vector<std::string> categories, std::vector<Series> series) {
+void Chart::SetData(std::vector<std::string> categories, std::vector<Series> series,
+                    std::vector<std::string> titles) {
   categories_ = std::move(categories);
+  titles_ = std::move(titles);
   series_ = std::move(series);
   Notify(Change::kSeries);
 }

@@ -226,19 +226,26 @@ class Chart : public Control {
   struct Series {
     std::string name;
     Style style = Style::kBars;
-    std::vector<double> values;  // one per category
+    // One per category; NaN where there is no figure (an hour not yet
+    // come), which is left empty rather than drawn as 0.
+    std::vector<double> values;
+    // Its place in the chart's palette, so that one series keeps its
+    // colour on every chart of a page; -1: by its place in the chart.
+    int colour = -1;
   };
   explicit Chart(std::string name) : Control(ControlKind::kChart, std::move(name)) {}
-  // Every how many categories a name is shown under the axis (the last
-  // one always is): a month of days does not fit a name under each.
-  int label_step = 1;
+  // The names under the axis ("9"), and the longer ones a pointer over a
+  // category shows ("9时"); without those, the short ones.
   const std::vector<std::string>& categories() const { return categories_; }
+  const std::vector<std::string>& titles() const { return titles_.empty() ? categories_ : titles_; }
   const std::vector<Series>& series() const { return series_; }
   // Replaces what the chart shows, in one change.
-  void SetData(std::vector<std::string> categories, std::vector<Series> series);
+  void SetData(std::vector<std::string> categories, std::vector<Series> series,
+               std::vector<std::string> titles = {});
 
  private:
   std::vector<std::string> categories_;
+  std::vector<std::string> titles_;
   std::vector<Series> series_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "restaurant/dish_table.h"
+#include "shell/log_texts.h"
 
 namespace restaurant {
 
@@ -46,7 +47,8 @@ protocol::Body AddIngredients::RequestBody(const shell::SessionState& session) {
 void AddIngredients::Show(bool succeeded, const TopUpRequest& request) {
   if (!succeeded) return;
   shell_.log.InsertStamped(
-      kTopUpPrefix + DishName(shell_.session, platform::ToInt64(request.dish_id)) + kTopUpSuffix);
+      shell::FormatLine(shell::LineKind::kTopUp,
+                        {DishName(shell_.session, platform::ToInt64(request.dish_id))}));
   TopUpChain chain = request.chain;
   chain.push_back(request.dish_id);
   refresh_.Start(std::move(chain));

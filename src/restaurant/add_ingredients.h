@@ -17,9 +17,6 @@
 
 namespace restaurant {
 
-inline constexpr const char* kTopUpPrefix = "加食材";
-inline constexpr const char* kTopUpSuffix = "成功 ！   ";
-
 class AddIngredients {
  public:
   // Takes the channel 加食材 over; a top-up the server accepts starts

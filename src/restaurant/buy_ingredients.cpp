@@ -2,6 +2,7 @@
 #include "restaurant/buy_ingredients.h"
 
 #include "platform/text.h"
+#include "shell/log_texts.h"
 
 namespace restaurant {
 
@@ -84,7 +85,7 @@ void BuyIngredients::Show(const FarmCrops& crops) {
 }
 
 void BuyIngredients::Show(const PurchaseReply& reply) {
-  if (reply.cost) shell_.log.InsertStamped(kPurchasePrefix + *reply.cost + kPurchaseSuffix);
+  if (reply.cost) shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kPurchase, {*reply.cost}));
 }
 
 }  // namespace restaurant

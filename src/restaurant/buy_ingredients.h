@@ -20,8 +20,6 @@
 
 namespace restaurant {
 
-inline constexpr const char* kPurchasePrefix = "成功购买食材，共花费";
-inline constexpr const char* kPurchaseSuffix = "大洋~";
 // Shown in the window's 提示标签 when the count is not a whole number above 0.
 inline constexpr const char* kNoPurchaseCount = "请填写要购买的份数（大于0的整数）";
 

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/desktop_notice.h"
 #include "platform/text.h"
+#include "shell/log_texts.h"
 
 namespace shell {
 
@@ -41,12 +42,14 @@ std::string DurationText(int64_t ms) {
 }
 
 std::string FailureLine(const std::string& operation, int failed_attempts, int64_t failing_ms) {
-  return operation + "：服务器没有回应，已重试" + std::to_string(failed_attempts) + "次（" +
-         DurationText(failing_ms) + "），继续重试…" + kLineEnd;
+  return FormatLine(LineKind::kOutage, {operation, "已重试" + std::to_string(failed_attempts) + "次（" +
+                                                      DurationText(failing_ms) + "），继续重试…" +
+                                                      kLineEnd});
 }
 
 std::string RecoveryLine(const std::string& operation, int64_t failing_ms) {
-  return operation + "：已恢复（中断" + DurationText(failing_ms) + "）" + kLineEnd;
+  return FormatLine(LineKind::kRecovered,
+                    {operation, "（中断" + DurationText(failing_ms) + "）" + kLineEnd});
 }
 
 std::string SignInOfferLine(int64_t failing_ms) {

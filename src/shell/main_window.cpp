@@ -134,7 +134,6 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
   on3(统计今日合计, {6, 22, 597, 18}, "");
   on3(统计今日, {2, 42, 601, 156}, "今日（按小时）");
   on3(统计三十天, {2, 200, 601, 156}, "最近30天（按日）");
-  统计三十天.label_step = 5;
 
   // ---- The operations log, over the lower band ----
   超级列表框4.columns = {{"操作记录", 596}};

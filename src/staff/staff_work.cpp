@@ -33,12 +33,12 @@ using shell::MainWindow;
 using W = StaffWork;
 using C = protocol::ChannelId;
 
-// work, channel, list, body, mark, log prefix, 安排选择 in the log, log suffix
+// work, channel, list, body, mark, log line
 // clang-format off
 constexpr std::array<StaffWorkRow, 3> kRows = {{
-    {W::kArrange,   C::安排工作, &MainWindow::超级列表框5, &ArrangeBody,   "r",  "安排工作为",         true,  "成功！    "},
-    {W::kReplenish, C::补充,     &MainWindow::超级列表框2, &ReplenishBody, "pr", "补充好友成功！    ", false, ""},
-    {W::kDismiss,   C::解除,     &MainWindow::超级列表框2, &DismissBody,   "r",  "解雇好友成功！    ", false, ""},
+    {W::kArrange,   C::安排工作, &MainWindow::超级列表框5, &ArrangeBody,   "r",  shell::LineKind::kArrangement},
+    {W::kReplenish, C::补充,     &MainWindow::超级列表框2, &ReplenishBody, "pr", shell::LineKind::kReplenishment},
+    {W::kDismiss,   C::解除,     &MainWindow::超级列表框2, &DismissBody,   "r",  shell::LineKind::kDismissal},
 }};
 // clang-format on
 
@@ -88,9 +88,8 @@ protocol::Body StaffAction::RequestBody(StaffWork work, const shell::SessionStat
 
 void StaffAction::Show(bool succeeded, const std::string& job) {
   if (!succeeded) return;
-  std::string line = row_.log_prefix;
-  if (row_.log_names_job) line += job;
-  shell_.log.InsertStamped(line + row_.log_suffix);
+  shell_.log.InsertStamped(shell::TextOf(row_.line).data > 0 ? shell::FormatLine(row_.line, {job})
+                                                             : shell::FormatLine(row_.line));
 }
 
 }  // namespace staff

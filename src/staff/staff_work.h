@@ -19,6 +19,7 @@
 #include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
 #include "shell/context.h"
+#include "shell/log_texts.h"
 
 namespace staff {
 
@@ -35,9 +36,7 @@ struct StaffWorkRow {
   platform::ListView shell::MainWindow::*list;
   protocol::Body (*body)(const shell::SessionState& session, const std::string& fuin);
   const char* mark;
-  const char* log_prefix;
-  bool log_names_job;
-  const char* log_suffix;
+  shell::LineKind line;  // names 安排选择 when its kind has a piece of data
 };
 const StaffWorkRow& Row(StaffWork work);
 

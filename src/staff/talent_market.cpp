@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staff/talent_market.h"
+#include "shell/log_texts.h"
 
 namespace staff {
 
@@ -60,7 +61,7 @@ protocol::Body Hiring::RequestBody(const shell::SessionState& session, const std
 
 void Hiring::Show(bool succeeded) {
   if (!succeeded) return;
-  shell_.log.InsertStamped(kHired);
+  shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kHire));
   // Still inside this handler: its line goes in above the hire's.
   arrangement_.Start();
 }

@@ -18,8 +18,6 @@
 
 namespace staff {
 
-inline constexpr const char* kHired = "雇佣好友成功！    ";
-
 class TalentMarket {
  public:
   // Takes the channel 好友市场 over.

@@ -1,34 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/day_figures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace stats {
 
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t Figures::cleanings() const {
+  return SaturatingAdd(SaturatingAdd(own_cleanings, friend_cleanings), public_cleanings);
+}
+
 Figures& Figures::operator+=(const Figures& m) {
-  experience += m.experience;
-  coins += m.coins;
-  meals += m.meals;
-  own_cleanings += m.own_cleanings;
-  friend_cleanings += m.friend_cleanings;
-  public_cleanings += m.public_cleanings;
-  visits += m.visits;
-  top_ups += m.top_ups;
-  purchases += m.purchases;
-  purchase_cost += m.purchase_cost;
-  hires += m.hires;
-  arrangements += m.arrangements;
-  replenishments += m.replenishments;
-  dismissals += m.dismissals;
-  patrols += m.patrols;
-  scans += m.scans;
-  outage_minutes += m.outage_minutes;
-  other += m.other;
+  for (int64_t Figures::*field :
+       {&Figures::experience, &Figures::coins, &Figures::meals, &Figures::own_cleanings,
+        &Figures::friend_cleanings, &Figures::public_cleanings, &Figures::visits,
+        &Figures::top_ups, &Figures::purchases, &Figures::purchase_cost, &Figures::hires,
+        &Figures::arrangements, &Figures::replenishments, &Figures::dismissals, &Figures::patrols,
+        &Figures::scans, &Figures::outage_minutes, &Figures::automatic_minutes, &Figures::other}) {
+    this->*field = SaturatingAdd(this->*field, m.*field);
+  }
   return *this;
 }
 
-void DayFigures::MarkOutage(int from, int to) {
-  for (int m = from; m < to && m < 24 * 60; ++m) outage_.set(static_cast<std::size_t>(m));
+void DayFigures::Mark(Minutes& minutes, int from, int to) {
+  for (int m = std::max(0, from); m < to && m < 24 * 60; ++m) minutes.set(static_cast<std::size_t>(m));
 }
 
 void DayFigures::Add(const LogLine& line) {
@@ -38,14 +40,20 @@ void DayFigures::Add(const LogLine& line) {
   }
   Figures& f = hours_[static_cast<std::size_t>(line.hour)];
   const int minute = line.hour * 60 + line.minute;
-  last_minute_ = minute;
-  // An ongoing failure covers every minute up to the latest line.
+  // An ongoing failure, and the automatic mode, cover every minute up to
+  // the latest line.
   for (auto& [operation, since] : failing_since_) {
-    MarkOutage(since, minute);
+    Mark(outage_, since, minute);
     since = minute;
   }
-  f.experience += line.experience;
-  f.coins += line.coins;
+  if (automatic_since_ >= 0) {
+    Mark(automatic_, automatic_since_, minute);
+    automatic_since_ = minute;
+  }
+  f.experience = SaturatingAdd(f.experience, line.experience);
+  f.coins = SaturatingAdd(f.coins, line.coins);
+  // The counts below grow by one a line: no file holds enough lines to
+  // bring them near the limit.
   switch (line.kind) {
     case LineKind::kMeal: ++f.meals; break;
     case LineKind::kOwnCleaning: ++f.own_cleanings; break;
@@ -55,14 +63,33 @@ void DayFigures::Add(const LogLine& line) {
     case LineKind::kTopUp: ++f.top_ups; break;
     case LineKind::kPurchase:
       ++f.purchases;
-      f.purchase_cost += line.cost;
+      f.purchase_cost = SaturatingAdd(f.purchase_cost, line.cost);
       break;
     case LineKind::kHire: ++f.hires; break;
     case LineKind::kArrangement: ++f.arrangements; break;
     case LineKind::kReplenishment: ++f.replenishments; break;
     case LineKind::kDismissal: ++f.dismissals; break;
     case LineKind::kPatrol: ++f.patrols; break;
-    case LineKind::kScanDone: ++f.scans; break;
+    case LineKind::kScanDone:
+      ++f.scans;
+      // Only the automatic mode scans: a day whose first lines of it are a
+      // scan's began with the mode running since an earlier day.
+      if (!automatic_seen_ && automatic_since_ < 0) {
+        Mark(automatic_, 0, minute);
+        automatic_since_ = minute;
+      }
+      automatic_seen_ = true;
+      break;
+    case LineKind::kAutomaticStarted:
+      if (automatic_since_ < 0) automatic_since_ = minute;
+      automatic_seen_ = true;
+      break;
+    case LineKind::kAutomaticStopped:
+      // Stopped without a start this day: it ran since midnight.
+      if (!automatic_seen_ && automatic_since_ < 0) Mark(automatic_, 0, minute);
+      automatic_since_ = -1;
+      automatic_seen_ = true;
+      break;
     case LineKind::kOutage:
       // The failure is logged once it matters, so the minute of its first
       // line is where the outage shows; a request failing since yesterday
@@ -96,6 +123,7 @@ Figures DayFigures::Hour(int hour) const {
   Figures f = hours_[static_cast<std::size_t>(hour)];
   for (int m = hour * 60; m < (hour + 1) * 60; ++m) {
     if (outage_.test(static_cast<std::size_t>(m))) ++f.outage_minutes;
+    if (automatic_.test(static_cast<std::size_t>(m))) ++f.automatic_minutes;
   }
   return f;
 }

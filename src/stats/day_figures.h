@@ -31,12 +31,18 @@ struct Figures {
   int64_t patrols = 0;
   int64_t scans = 0;
   int64_t outage_minutes = 0;
+  int64_t automatic_minutes = 0;  // while the automatic mode ran
   int64_t other = 0;  // lines of no kind the figures count
 
-  int64_t cleanings() const { return own_cleanings + friend_cleanings + public_cleanings; }
+  int64_t cleanings() const;
+  // Every sum saturates at the ends of int64, as today's counters do: the
+  // figures a line states are the server's, and a huge one must not wrap.
   Figures& operator+=(const Figures& more);
   bool operator==(const Figures&) const = default;
 };
+
+// a + b, held at the ends of int64 instead of wrapping.
+int64_t SaturatingAdd(int64_t a, int64_t b);
 
 class DayFigures {
  public:
@@ -48,19 +54,26 @@ class DayFigures {
   void AddText(std::string_view text);
 
   // Hour 0..23; the outage minutes are those of the requests that failed in
-  // that hour, counted once however many requests failed together.
+  // that hour, counted once however many requests failed together. The
+  // automatic mode and a failure still going at the day's last line are
+  // counted up to that line.
   Figures Hour(int hour) const;
   Figures Total() const;
 
  private:
-  void MarkOutage(int from_minute, int to_minute);
+  using Minutes = std::bitset<24 * 60>;
+  static void Mark(Minutes& minutes, int from_minute, int to_minute);
 
   std::array<Figures, 24> hours_{};
   // The minutes of the day during which some request kept failing.
-  std::bitset<24 * 60> outage_;
+  Minutes outage_;
+  // The minutes of the day during which the automatic mode ran, and since
+  // when it runs (-1: not running, as far as the lines tell).
+  Minutes automatic_;
+  int automatic_since_ = -1;
+  bool automatic_seen_ = false;  // a start or stop line came this day
   // Failing operations and the minute their failure was first logged.
   std::map<std::string, int, std::less<>> failing_since_;
-  int last_minute_ = 0;
 };
 
 }  // namespace stats

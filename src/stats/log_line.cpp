@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/log_line.h"
 
+#include <array>
 #include <limits>
 
 namespace stats {
@@ -42,12 +43,10 @@ bool Before(std::string_view text, std::size_t& end, std::string_view mark) {
   return true;
 }
 
-// The digits right after `mark`, saturated; 0 when there are none.
-int64_t NumberAfter(std::string_view text, std::string_view mark) {
-  const std::size_t at = text.find(mark);
-  if (at == std::string_view::npos) return 0;
+// The digits at the start of `text`, saturated; 0 when there are none.
+int64_t LeadingNumber(std::string_view text) {
   int64_t v = 0;
-  for (std::size_t i = at + mark.size(); i < text.size() && IsDigit(text[i]); ++i) {
+  for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
     if (v > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::numeric_limits<int64_t>::max();
     v = v * 10 + (text[i] - '0');
   }
@@ -57,28 +56,31 @@ int64_t NumberAfter(std::string_view text, std::string_view mark) {
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && Same(text.data(), prefix);
 }
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && Same(text.data() + text.size() - suffix.size(), suffix);
-}
 
-// The fixed texts the operations write (blanks included), before the
-// date-time text.
-constexpr std::string_view kMealStart = "成功到好友", kMealMid = "份饭菜，价值";
-constexpr std::string_view kMealEnd = "大洋   ";
-constexpr std::string_view kFriendStart = "给好友";
-constexpr std::string_view kPublicEnd = "打扫垃圾成功,G经验+10！    ";
-constexpr std::string_view kFriendEnd = "打扫垃圾成功经验+10！    ";
-constexpr std::string_view kOwn = "给自己打扫垃圾成功经验+10！   ";
-constexpr std::string_view kTopUpStart = "加食材", kTopUpEnd = "成功 ！   ";
-constexpr std::string_view kPurchaseStart = "成功购买食材，共花费", kPurchaseEnd = "大洋~";
-constexpr std::string_view kHire = "雇佣好友成功！    ";
-constexpr std::string_view kArrangeStart = "安排工作为", kArrangeEnd = "成功！    ";
-constexpr std::string_view kReplenish = "补充好友成功！    ";
-constexpr std::string_view kDismiss = "解雇好友成功！    ";
-constexpr std::string_view kPatrol = "【例行巡查自己餐厅】";
-constexpr std::string_view kScanDone = "所有好友扫描完成 请等待";
-constexpr std::string_view kNoAnswer = "：服务器没有回应，";
-constexpr std::string_view kRecovered = "：已恢复";
+// Whether `text` has the shape of `row` (its texts in order, data between
+// them); fills `data` when it has. The data are found from the right, the
+// last fixed text of each piece: the name, which may hold any of them,
+// always comes first.
+bool Matches(std::string_view text, const shell::LineText& row,
+             std::array<std::string_view, 3>& data) {
+  const std::string_view first = row.texts[0];
+  if (row.data == 0) return text.size() == first.size() && Same(text.data(), first);
+  const std::string_view last = row.texts[static_cast<std::size_t>(row.data)];
+  if (text.size() < first.size() + last.size() || !StartsWith(text, first) ||
+      !Same(text.data() + text.size() - last.size(), last)) {
+    return false;
+  }
+  std::string_view rest = text.substr(first.size(), text.size() - first.size() - last.size());
+  for (int k = row.data - 1; k >= 1; --k) {
+    const std::string_view mark = row.texts[static_cast<std::size_t>(k)];
+    const std::size_t at = rest.rfind(mark);
+    if (at == std::string_view::npos) return false;
+    data[static_cast<std::size_t>(k)] = rest.substr(at + mark.size());
+    rest = rest.substr(0, at);
+  }
+  data[0] = rest;
+  return true;
+}
 
 }  // namespace
 
@@ -120,52 +122,17 @@ LogLine ReadLogLine(std::string_view line) {
   out.hour = stamp.hour;
   out.minute = stamp.minute;
   const std::string_view text = line.substr(0, at);
-
-  if (StartsWith(text, kFriendStart)) {
-    if (EndsWith(text, kPublicEnd)) {
-      out.kind = LineKind::kPublicCleaning;
-      out.experience = 10;
-    } else if (EndsWith(text, kFriendEnd)) {
-      out.kind = LineKind::kFriendCleaning;
-      out.experience = 10;
-    }
-  } else if (text == kOwn) {
-    out.kind = LineKind::kOwnCleaning;
-    out.experience = 10;
-  } else if (StartsWith(text, kMealStart) && EndsWith(text, kMealEnd)) {
-    // The value stands between the last "份饭菜，价值" and "大洋": a name
-    // may hold the fixed texts too.
-    const std::size_t mid = text.rfind(kMealMid);
-    if (mid != std::string_view::npos) {
-      out.kind = LineKind::kMeal;
-      out.coins = NumberAfter(text.substr(mid), kMealMid);
-    }
-  } else if (StartsWith(text, kVisitRecord)) {
-    out.kind = LineKind::kVisit;
-  } else if (StartsWith(text, kTopUpStart) && EndsWith(text, kTopUpEnd)) {
-    out.kind = LineKind::kTopUp;
-  } else if (StartsWith(text, kPurchaseStart) && EndsWith(text, kPurchaseEnd)) {
-    out.kind = LineKind::kPurchase;
-    out.cost = NumberAfter(text, kPurchaseStart);
-  } else if (text == kHire) {
-    out.kind = LineKind::kHire;
-  } else if (StartsWith(text, kArrangeStart) && EndsWith(text, kArrangeEnd)) {
-    out.kind = LineKind::kArrangement;
-  } else if (text == kReplenish) {
-    out.kind = LineKind::kReplenishment;
-  } else if (text == kDismiss) {
-    out.kind = LineKind::kDismissal;
-  } else if (StartsWith(text, kPatrol)) {
-    out.kind = LineKind::kPatrol;
-  } else if (StartsWith(text, kScanDone)) {
-    out.kind = LineKind::kScanDone;
-  } else if (const std::size_t f = text.find(kNoAnswer); f != std::string_view::npos && f > 0) {
-    out.kind = LineKind::kOutage;
-    out.operation = text.substr(0, f);
-  } else if (const std::size_t r = text.find(kRecovered); r != std::string_view::npos && r > 0) {
-    // "刷自己：已恢复", with how long it failed in brackets after it.
-    out.kind = LineKind::kRecovered;
-    out.operation = text.substr(0, r);
+  std::array<std::string_view, 3> data;
+  for (const shell::LineText& row : shell::kLineTexts) {
+    if (!Matches(text, row, data)) continue;
+    const bool names_operation = row.kind == LineKind::kOutage || row.kind == LineKind::kRecovered;
+    if (names_operation && data[0].empty()) continue;
+    out.kind = row.kind;
+    out.experience = row.experience;
+    if (row.coins >= 0) out.coins = LeadingNumber(data[static_cast<std::size_t>(row.coins)]);
+    if (row.cost >= 0) out.cost = LeadingNumber(data[static_cast<std::size_t>(row.cost)]);
+    if (names_operation) out.operation = data[0];
+    break;
   }
   return out;
 }

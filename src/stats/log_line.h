@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One line of the operations log, read back: what kind of work it records,
 // at which hour, and the figures it states. The lines are the program's own
-// (each operation writes its fixed texts around its data, then the
+// (each operation writes its kind's fixed texts around its data, then the
 // date-time text), so every kind is recognised by its fixed texts, never by
 // the data between them: a friend may be called anything.
 #pragma once
@@ -9,26 +9,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/log_texts.h"
+
 namespace stats {
 
-enum class LineKind {
-  kOther,  // a line of no kind below, or one this reader does not know
-  kMeal,
-  kOwnCleaning,
-  kFriendCleaning,
-  kPublicCleaning,
-  kVisit,
-  kTopUp,
-  kPurchase,
-  kHire,
-  kArrangement,
-  kReplenishment,
-  kDismissal,
-  kPatrol,
-  kScanDone,
-  kOutage,     // a request that keeps failing: "…：服务器没有回应，…"
-  kRecovered,  // and works again: "…：已恢复"
-};
+// The kinds and their texts are the log's own table (shell/log_texts.h).
+using shell::LineKind;
 
 struct LogLine {
   LineKind kind = LineKind::kOther;
@@ -53,9 +39,5 @@ struct Stamp {
   int second = 0;
 };
 std::size_t FindStamp(std::string_view line, Stamp* stamp);
-
-// The file-only record of a visit ("【拜访好友】" + name + the date-time
-// text): a visit writes no line in the window, but the figures count them.
-inline constexpr std::string_view kVisitRecord = "【拜访好友】";
 
 }  // namespace stats

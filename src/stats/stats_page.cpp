@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/text.h"
@@ -17,6 +18,12 @@ namespace {
 constexpr int64_t kDaySeconds = 24 * 60 * 60;
 
 std::string Number(int64_t n) { return std::to_string(n); }
+
+// Minutes of a day as hours to a tenth: "1.5".
+std::string HoursText(int64_t minutes) {
+  const int64_t tenths = (minutes * 10 + 30) / 60;
+  return Number(tenths / 10) + (tenths % 10 ? "." + Number(tenths % 10) : "");
+}
 
 }  // namespace
 
@@ -48,12 +55,14 @@ void StatsPage::Open() {
   days_.assign(kDays, Figures{});
   std::set<std::string> shown_paths;
   day_names_.assign(kDays, std::string());
+  day_titles_.assign(kDays, std::string());
   for (int i = 0; i < kDays; ++i) {
     const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
     const platform::LocalMoment date = platform::LocalMomentOf(moment);
     // The day of the month is enough under a bar; the month shows on the 1st.
     day_names_[i] = date.day == 1 || i == 0 ? Number(date.month) + "/" + Number(date.day)
                                             : Number(date.day);
+    day_titles_[i] = Number(date.month) + "月" + Number(date.day) + "日";
     const std::string name = shell::LogFile::FileName(moment);
     // No folder or no file: a day without work.
     static const DayFigures kNone;
@@ -115,36 +124,49 @@ void StatsPage::Show() {
   const Figures t = today_.Total();
   std::string line = "今日：经验+" + Number(t.experience) + " 金币+" + Number(t.coins) + " 拜访" +
                      Number(t.visits) + " 蹭饭" + Number(t.meals) + " 扫垃圾" +
-                     Number(t.cleanings()) + " 加食材" + Number(t.top_ups) + " 购买" +
-                     Number(t.purchases);
+                     Number(t.cleanings()) + " 挂机" + HoursText(t.automatic_minutes) + "小时";
+  // The rarer figures only when there are some: the line must fit its label.
+  auto some = [&line](const char* name, int64_t n, const char* unit = "") {
+    if (n > 0) line += std::string(" ") + name + Number(n) + unit;
+  };
+  some("加食材", t.top_ups);
+  some("购买", t.purchases);
   if (t.purchase_cost > 0) line += "(" + Number(t.purchase_cost) + "大洋)";
-  line += " 雇佣" + Number(t.hires) + " 解雇" + Number(t.dismissals) + " 中断" +
-          Number(t.outage_minutes) + "分钟";
+  some("雇佣", t.hires);
+  some("解雇", t.dismissals);
+  some("中断", t.outage_minutes, "分钟");
   shell_.window.统计今日合计.SetText(line);
 
   using Series = platform::Chart::Series;
   using Style = platform::Chart::Style;
-  std::vector<std::string> hours;
-  Series exp{"经验", Style::kBars, {}}, coins{"金币", Style::kBars, {}};
-  Series visits{"拜访", Style::kLine, {}};
+  // One colour per series across both charts (places in the chart palette).
+  enum Colour { kExperience, kCoins, kVisits, kMeals, kCleanings };
+  constexpr double kNotYet = std::numeric_limits<double>::quiet_NaN();
+  const int hour_now = platform::LocalMomentOf(platform::EpochSecondsNow()).hour;
+  std::vector<std::string> hours, hour_titles;
+  Series exp{"经验", Style::kBars, {}, kExperience}, coins{"金币", Style::kBars, {}, kCoins};
+  Series visits{"拜访", Style::kLine, {}, kVisits};
   for (int h = 0; h < 24; ++h) {
     const Figures f = today_.Hour(h);
     hours.push_back(Number(h));
-    exp.values.push_back(static_cast<double>(f.experience));
-    coins.values.push_back(static_cast<double>(f.coins));
-    visits.values.push_back(static_cast<double>(f.visits));
+    hour_titles.push_back(Number(h) + "时");
+    // The hours still to come have no figures yet, not figures of 0.
+    const bool come = h <= hour_now;
+    exp.values.push_back(come ? static_cast<double>(f.experience) : kNotYet);
+    coins.values.push_back(come ? static_cast<double>(f.coins) : kNotYet);
+    visits.values.push_back(come ? static_cast<double>(f.visits) : kNotYet);
   }
-  shell_.window.统计今日.SetData(std::move(hours), {exp, coins, visits});
+  shell_.window.统计今日.SetData(std::move(hours), {exp, coins, visits}, std::move(hour_titles));
 
-  Series day_exp{"经验", Style::kBars, {}}, day_coins{"金币", Style::kBars, {}};
-  Series meals{"蹭饭", Style::kLine, {}}, cleanings{"扫垃圾", Style::kLine, {}};
+  Series day_exp{"经验", Style::kBars, {}, kExperience}, day_coins{"金币", Style::kBars, {}, kCoins};
+  Series meals{"蹭饭", Style::kLine, {}, kMeals}, cleanings{"扫垃圾", Style::kLine, {}, kCleanings};
   for (const Figures& f : days_) {
     day_exp.values.push_back(static_cast<double>(f.experience));
     day_coins.values.push_back(static_cast<double>(f.coins));
     meals.values.push_back(static_cast<double>(f.meals));
     cleanings.values.push_back(static_cast<double>(f.cleanings()));
   }
-  shell_.window.统计三十天.SetData(day_names_, {day_exp, day_coins, meals, cleanings});
+  shell_.window.统计三十天.SetData(day_names_, {day_exp, day_coins, meals, cleanings}, day_titles_);
 }
 
 }  // namespace stats

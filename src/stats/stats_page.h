@@ -59,7 +59,8 @@ class StatsPage {
   std::map<std::string, ReadDay> read_;
   DayFigures today_;
   std::vector<Figures> days_;
-  std::vector<std::string> day_names_;  // "M-D", under the bars
+  std::vector<std::string> day_names_;   // "D" ("M/D" on the 1st), under the bars
+  std::vector<std::string> day_titles_;  // "M月D日", under the pointer
   std::string today_file_;              // the file today_ was read from
   int64_t run_visits_ = 0;
   int64_t run_meals_ = 0;

@@ -18,6 +18,7 @@
 #include "ladlewise_sim/world_friends.h"
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/pump.h"
+#include "shell/log_texts.h"
 #include "support/practice_client.h"
 #include "support/reply_watch.h"
 #include "support/session_test.h"
@@ -131,15 +132,15 @@ TEST_F(AutoRunTest, ScanTimerRunsTheNextScanAndPatrolRefreshesAtItsPeriod) {
 
   // One minute later the scan timer fires: a second scan; and the patrol.
   ASSERT_TRUE(platform::PumpUntil(
-      [&] { return visited_.size() >= 4 && LinesStartingWith(automation::kPatrolLine) >= 1; },
+      [&] { return visited_.size() >= 4 && LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 1; },
       kWaitMs));
   EXPECT_GE(world_.log().Requests(sim::RequestKind::k刷自己).size(), 1u);
   EXPECT_EQ(w().时钟1.period(), 60000) << "re-armed after each patrol";
   // A changed period takes effect at the next re-arming.
   w().编辑框1.SetText("0");
-  const int patrols = LinesStartingWith(automation::kPatrolLine);
+  const int patrols = LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol));
   ASSERT_TRUE(platform::PumpUntil(
-      [&] { return LinesStartingWith(automation::kPatrolLine) > patrols; }, kWaitMs));
+      [&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) > patrols; }, kWaitMs));
   EXPECT_EQ(w().时钟1.period(), 0) << "0 minutes switch the patrol off";
 }
 
@@ -162,7 +163,7 @@ TEST_F(AutoRunTest, StopDuringAScanEndsItAfterTheCurrentVisitAndPause) {
   EXPECT_TRUE(w().按钮11.enabled());
 
   // The scan timer stays off; the patrol goes on.
-  ASSERT_TRUE(platform::PumpUntil([&] { return LinesStartingWith(automation::kPatrolLine) >= 2; },
+  ASSERT_TRUE(platform::PumpUntil([&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 2; },
                                   kWaitMs));
   EXPECT_EQ(visited_.size(), 2u);
 
@@ -196,7 +197,9 @@ TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
   w().按钮1.Click();
   EXPECT_TRUE(visited_.empty());
   EXPECT_TRUE(VisitedQqs().empty());
-  EXPECT_EQ(game_->log.LineCount(), 0);
+  // The start's own line only: the scan logs nothing.
+  ASSERT_EQ(game_->log.LineCount(), 1);
+  EXPECT_EQ(game_->log.Line(0).rfind(shell::FormatLine(shell::LineKind::kAutomaticStarted), 0), 0u);
   EXPECT_TRUE(w().按钮11.enabled());
   EXPECT_EQ(w().时钟2.period(), 0);
   EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is still armed";

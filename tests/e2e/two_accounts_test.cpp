@@ -24,11 +24,11 @@
 
 #include "app/application.h"
 #include "app/program.h"
-#include "friends/visit.h"
 #include "login/saved_accounts.h"
 #include "platform/controls.h"
 #include "platform/protect.h"
 #include "platform/pump.h"
+#include "shell/log_texts.h"
 #include "support/child_process.h"
 #include "support/practice_client.h"
 #include "support/qt_runtime.h"
@@ -143,7 +143,7 @@ std::vector<std::string> FileLines(const std::string& folder, int* visits) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::istringstream in(test_support::ReadFile(entry.path().string()));
     for (std::string line; std::getline(in, line);) {
-      if (line.rfind(friends::kVisitRecord, 0) == 0) {
+      if (line.rfind(shell::TextOf(shell::LineKind::kVisit).texts[0], 0) == 0) {
         ++*visits;
       } else {
         lines.push_back(line);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QChartView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -23,7 +22,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/chart_widget.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/renderer_access.h"
 #include "shell/operations_log.h"
@@ -49,10 +47,7 @@ QString ShownText(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
-  if (auto* chart = qobject_cast<QChartView*>(platform::qt::ShownChart(widget))) {
-    return chart->chart()->title();
-  }
-  return {};
+  return widget->accessibleName();  // a chart's title, which it paints
 }
 
 // The game's three pages, then the program's own "统计".
@@ -70,9 +65,6 @@ TEST_F(MainWindowGui, WindowHasItsSizeTitleAndFourPages) {
 }
 
 TEST_F(MainWindowGui, EveryControlSitsOnItsPageWithItsCaption) {
-  // A chart is made when its page first shows it.
-  tabs()->setCurrentIndex(3);
-  tabs()->setCurrentIndex(0);
   for (platform::Control* control : window_.controls()) {
     SCOPED_TRACE(control->name());
     QWidget* widget = screen_.widget(control->name());

@@ -5,7 +5,6 @@
 // a click on its tab. Its screenshot is the README's picture of the page.
 #include <gtest/gtest.h>
 
-#include <QChartView>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,9 +16,9 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
-#include "platform/qt/chart_widget.h"
 #include "platform/text.h"
 #include "shell/log_file.h"
+#include "shell/log_texts.h"
 #include "support/session_screen.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -70,7 +69,9 @@ class StatsScreen : public test_support::SessionScreenTest {
 TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   const int64_t now = platform::EpochSecondsNow();
   const int64_t eight = now - now % 86400;  // 8 o'clock, as the log's times read
-  game_->window.按钮1.SetText(automation::kStarted);  // as after 开始挂机
+  At(eight + 3600);
+  game_->window.按钮1.SetText(automation::kStarted);  // as after 开始挂机 at 9
+  game_->log.InsertStamped(shell::FormatLine(shell::LineKind::kAutomaticStarted));
   uint64_t seed = 3;
   for (int hour : {9, 10, 12, 13, 15, 16, 19}) ScanAt(eight + (hour - 8) * 3600 + 600, ++seed);
 
@@ -91,10 +92,7 @@ TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   EXPECT_EQ(today.Hour(11).visits, 0);
   test_support::ProcessEvents();
   EXPECT_TRUE(Shown("统计今日合计").startsWith(QStringLiteral("今日：经验+")));
-  // The chart module was loaded when the page first showed its chart.
-  auto* chart = qobject_cast<QChartView*>(platform::qt::ShownChart(screen_->widget("统计今日")));
-  ASSERT_NE(chart, nullptr);
-  EXPECT_EQ(chart->chart()->title(), QStringLiteral("今日（按小时）"));
+  EXPECT_EQ(screen_->widget("统计今日")->accessibleName(), QStringLiteral("今日（按小时）"));
   EXPECT_TRUE(screen_->Screenshot("stats_after_a_day.png", stats::kPage));
 }
 

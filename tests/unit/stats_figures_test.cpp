@@ -4,10 +4,13 @@
 // friends whose names hold the fixed texts, and files a crash left behind.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "stats/day_figures.h"
 #include "stats/log_line.h"
+#include "shell/connection_status.h"
+#include "shell/log_texts.h"
 
 namespace {
 
@@ -16,45 +19,41 @@ using stats::Figures;
 using stats::LineKind;
 using stats::ReadLogLine;
 
-TEST(StatsLogLine, EveryKindTheProgramWrites) {
+// A line of `kind` with `data` in its places, then the date-time text.
+std::string Line(LineKind kind, std::initializer_list<std::string_view> data, const char* stamp) {
+  return shell::FormatLine(kind, data) + stamp;
+}
+
+// What every kind reads as is the writers' test (log_texts_test); here, the
+// shapes the reader must take apart: names that hold the fixed texts, the
+// date-time text in each of its lengths, lines of no kind.
+TEST(StatsLogLine, NamesHoldingFixedTextsAndEveryShapeOfTheDateTime) {
   struct Case {
     const char* what;
     std::string line;
     LineKind kind;
     int hour;
-    int64_t experience = 0, coins = 0, cost = 0;
+    int64_t experience = 0, coins = 0;
   };
   const Case cases[] = {
-      {"meal", "成功到好友小明打包3份饭菜，价值270大洋   2026年12月20日9时5分7秒", LineKind::kMeal, 9, 0, 270},
+      {"meal, seconds", Line(LineKind::kMeal, {"小明", "3", "270"}, "2026年12月20日9时5分7秒"), LineKind::kMeal, 9, 0, 270},
       {"meal, a name holding the fixed text",
-       "成功到好友份饭菜，价值9大洋打包1份饭菜，价值45大洋   2026年12月20日10时", LineKind::kMeal, 10, 0, 45},
-      {"public cleaning", "给好友小明打扫垃圾成功,G经验+10！    2026年12月20日23时59分59秒",
-       LineKind::kPublicCleaning, 23, 10},
-      {"friend cleaning", "给好友小明打扫垃圾成功经验+10！    2026年1月2日3时4分", LineKind::kFriendCleaning, 3, 10},
-      {"own cleaning", "给自己打扫垃圾成功经验+10！   2026年1月2日", LineKind::kOwnCleaning, 0, 10},
-      {"visit record", "【拜访好友】小明（10001）2026年1月2日5时", LineKind::kVisit, 5},
-      {"top-up", "加食材宫保鸡丁成功 ！   2026年1月2日7时1分", LineKind::kTopUp, 7},
-      {"purchase", "成功购买食材，共花费1200大洋~2026年1月2日8时", LineKind::kPurchase, 8, 0, 0, 1200},
-      {"hire", "雇佣好友成功！    2026年1月2日8时", LineKind::kHire, 8},
-      {"arrangement", "安排工作为厨师成功！    2026年1月2日8时", LineKind::kArrangement, 8},
-      {"replenishment", "补充好友成功！    2026年1月2日8时", LineKind::kReplenishment, 8},
-      {"dismissal", "解雇好友成功！    2026年1月2日8时", LineKind::kDismissal, 8},
-      {"patrol", "【例行巡查自己餐厅】例行巡查自己餐厅看是否加食材以及其他操作   2026年1月2日11时",
-       LineKind::kPatrol, 11},
-      {"scan done", "所有好友扫描完成 请等待95分钟后自动刷新 ！   2026年1月2日12时", LineKind::kScanDone, 12},
-      {"failing request", "刷自己：服务器没有回应，已重试5次（1分钟），继续重试…2026年1月2日13时",
-       LineKind::kOutage, 13},
-      {"recovered", "刷自己：已恢复2026年1月2日14时", LineKind::kRecovered, 14},
-      {"recovered, with how long", "刷自己：已恢复（中断1小时5分钟）2026年1月2日14时5分", LineKind::kRecovered, 14},
-      {"friend list count", "共刷新出校友好友44人   2026年1月2日15时", LineKind::kOther, 15},
-      {"unknown text", "something else entirely2026年1月2日16时", LineKind::kOther, 16},
-      {"a name ending in digits before the year", "给好友abc123打扫垃圾成功经验+10！    2026年1月2日17时",
-       LineKind::kFriendCleaning, 17, 10},
+       Line(LineKind::kMeal, {"份饭菜，价值9大洋", "1", "45"}, "2026年12月20日10时"), LineKind::kMeal, 10, 0, 45},
       // A name that looks like a cleaning's ending is still a meal's name.
       {"meal of a friend named like a cleaning",
-       "成功到好友打扫垃圾成功经验+10！    打包1份饭菜，价值5大洋   2026年1月2日18时", LineKind::kMeal, 18, 0, 5},
-      {"no date-time text", "给自己打扫垃圾成功经验+10！   ", LineKind::kOther, -1},
-      {"an hour out of range", "给自己打扫垃圾成功经验+10！   2026年1月2日24时", LineKind::kOther, -1},
+       Line(LineKind::kMeal, {shell::FormatLine(LineKind::kFriendCleaning, {""}), "1", "5"}, "2026年1月2日18时"),
+       LineKind::kMeal, 18, 0, 5},
+      {"the last second of the day", Line(LineKind::kPublicCleaning, {"小明"}, "2026年12月20日23时59分59秒"),
+       LineKind::kPublicCleaning, 23, 10},
+      {"hour and minute", Line(LineKind::kFriendCleaning, {"小明"}, "2026年1月2日3时4分"), LineKind::kFriendCleaning, 3, 10},
+      {"midnight: the date alone", Line(LineKind::kOwnCleaning, {}, "2026年1月2日"), LineKind::kOwnCleaning, 0, 10},
+      {"a name ending in digits before the year", Line(LineKind::kFriendCleaning, {"abc123"}, "2026年1月2日17时"),
+       LineKind::kFriendCleaning, 17, 10},
+      {"a line the figures do not count", "共刷新出校友好友44人   2026年1月2日15时", LineKind::kOther, 15},
+      {"unknown text", "something else entirely2026年1月2日16时", LineKind::kOther, 16},
+      {"no operation before the failure", Line(LineKind::kOutage, {"", "已重试3次"}, "2026年1月2日13时"), LineKind::kOther, 13},
+      {"no date-time text", Line(LineKind::kOwnCleaning, {}, ""), LineKind::kOther, -1},
+      {"an hour out of range", Line(LineKind::kOwnCleaning, {}, "2026年1月2日24时"), LineKind::kOther, -1},
       {"empty", "", LineKind::kOther, -1},
   };
   for (const Case& c : cases) {
@@ -64,10 +63,7 @@ TEST(StatsLogLine, EveryKindTheProgramWrites) {
     EXPECT_EQ(read.hour, c.hour);
     EXPECT_EQ(read.experience, c.experience);
     EXPECT_EQ(read.coins, c.coins);
-    EXPECT_EQ(read.cost, c.cost);
   }
-  EXPECT_EQ(ReadLogLine("刷自己：已恢复2026年1月2日14时").operation, "刷自己");
-  EXPECT_EQ(ReadLogLine("菜谱：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日13时").operation, "菜谱");
 }
 
 TEST(StatsDayFigures, CountsByHourAndReadsUpToTheDamage) {
@@ -76,12 +72,12 @@ TEST(StatsDayFigures, CountsByHourAndReadsUpToTheDamage) {
     std::string text;
     Figures total;
   };
-  const std::string meal = "成功到好友甲打包1份饭菜，价值50大洋   2026年1月2日9时\n";
-  const std::string clean = "给自己打扫垃圾成功经验+10！   2026年1月2日9时30分\n";
+  const std::string meal = Line(LineKind::kMeal, {"甲", "1", "50"}, "2026年1月2日9时\n");
+  const std::string clean = Line(LineKind::kOwnCleaning, {}, "2026年1月2日9时30分\n");
   const Case cases[] = {
       {"a day with no file", "", {}},
       {"whole lines", meal + clean, {.experience = 10, .coins = 50, .meals = 1, .own_cleanings = 1}},
-      {"a torn last line is left out", meal + "给自己打扫垃圾成功经",
+      {"a torn last line is left out", meal + clean.substr(0, 20),
        {.coins = 50, .meals = 1}},
       {"a NUL byte ends the reading", meal + std::string("\0\0\0", 3) + clean,
        {.coins = 50, .meals = 1}},
@@ -96,7 +92,7 @@ TEST(StatsDayFigures, CountsByHourAndReadsUpToTheDamage) {
   }
 
   DayFigures day;
-  day.AddText(meal + clean + "【拜访好友】乙（2）2026年1月2日22时\n");
+  day.AddText(meal + clean + Line(LineKind::kVisit, {"乙", "2"}, "2026年1月2日22时\n"));
   EXPECT_EQ(day.Hour(9).meals, 1);
   EXPECT_EQ(day.Hour(9).experience, 10);
   EXPECT_EQ(day.Hour(22).visits, 1);
@@ -105,21 +101,81 @@ TEST(StatsDayFigures, CountsByHourAndReadsUpToTheDamage) {
 
 TEST(StatsDayFigures, OutageMinutesFromFirstFailureToRecoveryCountedOnce) {
   DayFigures day;
-  day.AddText(
-      "刷自己：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日1时50分\n"
-      // A second request failing meanwhile adds no minute twice.
-      "读好友：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日2时\n"
-      "刷自己：服务器没有回应，已重试9次（5分钟），继续重试…2026年1月2日1时55分\n"
-      "刷自己：已恢复（中断20分钟）2026年1月2日2时10分\n"
-      "读好友：已恢复2026年1月2日2时20分\n"
-      // Still failing when the file ends: up to its last line.
-      "菜谱：服务器没有回应，已重试3次（0分钟），继续重试…2026年1月2日5时\n"
-      "给自己打扫垃圾成功经验+10！   2026年1月2日5时7分\n");
+  auto failing = [](const char* operation, int attempts, const char* stamp) {
+    return shell::FailureLine(operation, attempts, 0) + stamp + "\n";
+  };
+  auto recovered = [](const char* operation, const char* stamp) {
+    return shell::RecoveryLine(operation, 600000) + stamp + "\n";
+  };
+  day.AddText(failing("刷自己", 3, "2026年1月2日1时50分") +
+              // A second request failing meanwhile adds no minute twice.
+              failing("读好友", 3, "2026年1月2日2时") + failing("刷自己", 9, "2026年1月2日1时55分") +
+              recovered("刷自己", "2026年1月2日2时10分") + recovered("读好友", "2026年1月2日2时20分") +
+              // Still failing when the file ends: up to its last line.
+              failing("菜谱", 3, "2026年1月2日5时") +
+              Line(LineKind::kOwnCleaning, {}, "2026年1月2日5时7分\n"));
   EXPECT_EQ(day.Hour(1).outage_minutes, 10);
   EXPECT_EQ(day.Hour(2).outage_minutes, 20);
   EXPECT_EQ(day.Hour(3).outage_minutes, 0);
   EXPECT_EQ(day.Hour(5).outage_minutes, 7);
   EXPECT_EQ(day.Total().outage_minutes, 37);
+  const std::string line = shell::FailureLine("菜谱", 3, 0) + "2026年1月2日5时";
+  EXPECT_EQ(ReadLogLine(line).operation, "菜谱");
+  const std::string back = shell::RecoveryLine("刷自己", 600000) + "2026年1月2日5时";
+  EXPECT_EQ(ReadLogLine(back).operation, "刷自己");
+}
+
+TEST(StatsDayFigures, SumsOfHugeFiguresStopAtTheLimit) {
+  // The log holds a reply's figures as received: two meals of the int64
+  // limit, and purchases as large, must not wrap the day negative.
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const std::string most = std::to_string(kMax);
+  const std::string meal = Line(LineKind::kMeal, {"甲", "1", most}, "2026年1月2日9时\n");
+  const std::string buy = Line(LineKind::kPurchase, {most + "9"}, "2026年1月2日10时\n");
+  DayFigures day;
+  day.AddText(meal + meal + buy + buy);
+  EXPECT_EQ(day.Hour(9).coins, kMax);
+  EXPECT_EQ(day.Hour(10).purchase_cost, kMax);
+  Figures month = day.Total();
+  month += day.Total();  // the 30 days' sum
+  EXPECT_EQ(month.coins, kMax);
+  EXPECT_EQ(month.purchase_cost, kMax);
+  EXPECT_EQ(month.meals, 4);
+  EXPECT_EQ(stats::SaturatingAdd(std::numeric_limits<int64_t>::min(), -1),
+            std::numeric_limits<int64_t>::min());
+}
+
+TEST(StatsDayFigures, AutomaticModeMinutesFromStartToStop) {
+  const std::string start = shell::FormatLine(LineKind::kAutomaticStarted);
+  const std::string stop = shell::FormatLine(LineKind::kAutomaticStopped);
+  const std::string scan = shell::FormatLine(LineKind::kScanDone, {"90"});
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t minutes;
+  };
+  const Case cases[] = {
+      {"started and stopped", start + "2026年1月2日9时\n" + stop + "2026年1月2日10时30分\n", 90},
+      {"started twice: the first start counts", start + "2026年1月2日9时\n" + start + "2026年1月2日9时30分\n" +
+                                                    stop + "2026年1月2日10时\n", 60},
+      {"running since an earlier day, then stopped", stop + "2026年1月2日2时\n", 120},
+      {"a scan before any start: running since midnight",
+       scan + "2026年1月2日1时\n" + stop + "2026年1月2日1时30分\n", 90},
+      {"still running: up to the last line", start + "2026年1月2日22时\n" + scan + "2026年1月2日23时15分\n", 75},
+      {"stopped, then a patrol: the patrol goes on, the mode does not",
+       start + "2026年1月2日9时\n" + stop + "2026年1月2日9时10分\n" +
+           shell::FormatLine(LineKind::kPatrol) + "2026年1月2日11时\n", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DayFigures day;
+    day.AddText(c.text);
+    EXPECT_EQ(day.Total().automatic_minutes, c.minutes);
+  }
+  DayFigures day;
+  day.AddText(cases[0].text);
+  EXPECT_EQ(day.Hour(9).automatic_minutes, 60);
+  EXPECT_EQ(day.Hour(10).automatic_minutes, 30);
 }
 
 }  // namespace

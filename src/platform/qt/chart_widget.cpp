@@ -1,152 +1,395 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/chart_widget.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
-
-#include <QLabel>
-#include <QResizeEvent>
-#include <QShowEvent>
-#include <QtGlobal>
-
-#ifndef LADLEWISE_CHART_MODULE_FROM_BINDIR
-#define LADLEWISE_CHART_MODULE_FROM_BINDIR ""
-#endif
-#ifndef LADLEWISE_CHART_MODULE_BUILT
-#define LADLEWISE_CHART_MODULE_BUILT ""
-#endif
-#ifndef LADLEWISE_BUILD_TREE
-#define LADLEWISE_BUILD_TREE ""
-#endif
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace platform::qt {
 
 namespace {
 
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "";
-  const std::string exe(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = exe.find_last_of('/');
-  return slash == std::string::npos ? "" : exe.substr(0, slash);
+using Series = platform::Chart::Series;
+using Style = platform::Chart::Style;
+
+QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
+
+// Vertical room per axis figure: a figure every 30 px or more.
+constexpr int kPixelsPerStep = 30;
+constexpr int kGap = 4;  // between texts and the plot
+
+bool Shown(double value) { return std::isfinite(value); }
+
+QColor ColourOf(const Series& series, int place) {
+  return ChartColour(series.colour >= 0 ? series.colour : place);
 }
 
-class ChartSlot : public QWidget {
- public:
-  ChartSlot(platform::Chart& chart, WidgetHost& host, ChartModuleSource module, QWidget* parent)
-      : QWidget(parent), chart_(chart), host_(host), module_(std::move(module)) {}
+// Where everything stands in a rectangle of the widget's size. Made anew for
+// each paint and each tip: a few dozen figures, cheaper than keeping it true.
+struct Layout {
+  Layout(const platform::Chart& chart, const QRect& bounds, const QFontMetrics& metrics)
+      : count(static_cast<int>(chart.categories().size())) {
+    double bar_top = 0, line_top = 0;
+    for (const Series& s : chart.series()) {
+      double& axis_top = s.style == Style::kBars ? bar_top : line_top;
+      for (double v : s.values) {
+        if (Shown(v)) axis_top = std::max(axis_top, v);
+      }
+      (s.style == Style::kBars ? has_bars : has_lines) = true;
+    }
+    const int line = metrics.height();
+    // Title row (the chart's title between the axes' titles), the plot,
+    // the category names.
+    const int top = bounds.top() + line + kGap;
+    const int bottom = bounds.bottom() - line - kGap / 2;
+    const int steps = std::max(1, (bottom - top) / kPixelsPerStep);
+    left = NiceScale(bar_top, steps);
+    right = NiceScale(line_top, steps);
+    const int left_width = has_bars ? FiguresWidth(left, metrics) : 0;
+    const int right_width = has_lines ? FiguresWidth(right, metrics) : 0;
+    plot = QRect(QPoint(bounds.left() + left_width + kGap, top),
+                 QPoint(bounds.right() - right_width - kGap, bottom));
+    slot = count > 0 ? static_cast<double>(plot.width()) / count : 0;
+  }
 
-  QWidget* shown() const { return shown_; }
+  static int FiguresWidth(const ChartScale& scale, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (double v = 0; v <= scale.top + scale.step / 2; v += scale.step) {
+      widest = std::max(widest, metrics.horizontalAdvance(AxisFigure(v)));
+    }
+    return widest;
+  }
+
+  double Centre(int category) const { return plot.left() + slot * (category + 0.5); }
+  double Y(const ChartScale& scale, double value) const {
+    return plot.bottom() - plot.height() * std::clamp(value / scale.top, 0.0, 1.0);
+  }
+  // The category under x, or -1.
+  int CategoryAt(int x) const {
+    if (count == 0 || x < plot.left() || x > plot.right()) return -1;
+    return std::min(count - 1, static_cast<int>((x - plot.left()) / slot));
+  }
+
+  int count;
+  bool has_bars = false, has_lines = false;
+  ChartScale left, right;
+  QRect plot;
+  double slot = 0;
+};
+
+class ChartView : public QWidget {
+ public:
+  ChartView(platform::Chart& chart, WidgetHost& host, QWidget* parent)
+      : QWidget(parent), chart_(chart), host_(host) {
+    setMouseTracking(true);  // the slot under the pointer is marked
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Refill();
+  }
 
   void Refill() {
-    if (view_ != nullptr && host_.live()) renderer_->fill(view_, chart_);
+    hovered_ = -1;
+    // The title is painted; named, it is also what a screen reader says.
+    setAccessibleName(ToQt(chart_.text()));
+    update();
+  }
+
+  QString TipAt(QPoint pos) const {
+    if (!host_.live()) return {};
+    const Layout layout(chart_, rect(), fontMetrics());
+    if (!layout.plot.contains(pos)) return {};
+    const int category = layout.CategoryAt(pos.x());
+    if (category < 0) return {};
+    QString tip;
+    for (const Series& s : chart_.series()) {
+      const auto i = static_cast<std::size_t>(category);
+      if (i >= s.values.size() || !Shown(s.values[i])) continue;
+      tip += QStringLiteral("\n%1：%2").arg(ToQt(s.name), QString::number(s.values[i], 'f', 0));
+    }
+    if (tip.isEmpty()) return {};
+    const std::vector<std::string>& titles = chart_.titles();
+    const auto c = static_cast<std::size_t>(category);
+    return (c < titles.size() ? ToQt(titles[c]) : QString()) + tip;
   }
 
  protected:
-  void showEvent(QShowEvent* event) override {
-    QWidget::showEvent(event);
-    if (!tried_) Load();
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const QString tip = TipAt(help->pos());
+      if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+      } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+      }
+      return true;
+    }
+    return QWidget::event(event);
   }
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    if (shown_ != nullptr) shown_->setGeometry(rect());
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const Layout layout(chart_, rect(), fontMetrics());
+    const QPoint at = event->position().toPoint();
+    const int hovered = layout.plot.contains(at) ? layout.CategoryAt(at.x()) : -1;
+    if (hovered != hovered_) {
+      hovered_ = hovered;
+      update();
+    }
+    QWidget::mouseMoveEvent(event);
+  }
+
+  void leaveEvent(QEvent* event) override {
+    if (hovered_ >= 0) {
+      hovered_ = -1;
+      update();
+    }
+    QWidget::leaveEvent(event);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    if (!host_.live()) return;  // the model may be gone: nothing to read
+    const QFontMetrics metrics = fontMetrics();
+    const Layout layout(chart_, rect(), metrics);
+    if (layout.plot.width() <= 0 || layout.plot.height() <= 0) return;
+    const QColor text = palette().text().color();
+    const QColor grid = palette().mid().color();
+
+    if (hovered_ >= 0) {
+      QColor mark = palette().highlight().color();
+      mark.setAlpha(40);
+      p.fillRect(QRectF(layout.plot.left() + layout.slot * hovered_, layout.plot.top(),
+                        layout.slot, layout.plot.height()),
+                 mark);
+    }
+    PaintScales(p, layout, metrics, text, grid);
+    PaintTitles(p, layout, metrics, text);
+    PaintCategories(p, layout, metrics, text);
+    PaintBars(p, layout);
+    PaintLines(p, layout);
   }
 
  private:
-  void Load() {
-    if (!host_.live()) return;  // the model may be gone: nothing to show
-    tried_ = true;
-    const LoadedChartModule& module = module_();
-    if (module.renderer != nullptr) {
-      renderer_ = module.renderer;
-      view_ = renderer_->create(this);
-      renderer_->fill(view_, chart_);
-      shown_ = view_;
-    } else {
-      auto* line = new QLabel(
-          QStringLiteral("图表无法显示：") + QString::fromStdString(module.problem), this);
-      line->setWordWrap(true);
-      line->setAlignment(Qt::AlignCenter);
-      shown_ = line;
+  void PaintScales(QPainter& p, const Layout& l, const QFontMetrics& metrics, const QColor& text,
+                   const QColor& grid) {
+    // The grid follows the bars' axis; the lines' figures stand on the
+    // same heights when both have as many steps, else at their own.
+    const ChartScale& main = l.has_bars ? l.left : l.right;
+    p.setPen(QPen(grid, 0, Qt::DotLine));
+    for (double v = main.step; v <= main.top + main.step / 2; v += main.step) {
+      const int y = static_cast<int>(std::lround(l.Y(main, v)));
+      p.drawLine(l.plot.left(), y, l.plot.right(), y);
     }
-    shown_->setGeometry(rect());
-    shown_->show();
+    p.setPen(text);
+    p.drawLine(l.plot.bottomLeft(), l.plot.bottomRight());
+    const int half = metrics.ascent() / 2;
+    auto figures = [&](const ChartScale& scale, bool on_left) {
+      for (double v = 0; v <= scale.top + scale.step / 2; v += scale.step) {
+        const int y = static_cast<int>(std::lround(l.Y(scale, v)));
+        const QString figure = AxisFigure(v);
+        const int x = on_left ? l.plot.left() - kGap - metrics.horizontalAdvance(figure)
+                              : l.plot.right() + kGap;
+        p.drawText(x, y + half, figure);
+      }
+    };
+    if (l.has_bars) figures(l.left, true);
+    if (l.has_lines) figures(l.right, false);
+  }
+
+  // Above each axis its series' names, each in its colour after a swatch,
+  // and the chart's title between them.
+  void PaintTitles(QPainter& p, const Layout& l, const QFontMetrics& metrics, const QColor& text) {
+    const int base = metrics.ascent();
+    const int swatch = metrics.ascent() - 2;
+    auto names = [&](Style style) {
+      int width = 0;
+      for (const Series& s : chart_.series()) {
+        if (s.style == style) width += swatch + 2 + metrics.horizontalAdvance(ToQt(s.name)) + 6;
+      }
+      return width;
+    };
+    auto draw = [&](Style style, int x) {
+      int place = 0;
+      for (const Series& s : chart_.series()) {
+        if (s.style == style) {
+          const QColor colour = ColourOf(s, place);
+          if (style == Style::kBars) {
+            p.fillRect(x, base - swatch + 1, swatch, swatch, colour);
+          } else {
+            p.setPen(QPen(colour, 2));
+            p.drawLine(x, base - swatch / 2, x + swatch, base - swatch / 2);
+          }
+          x += swatch + 2;
+          p.setPen(colour.darker(130));
+          const QString name = ToQt(s.name);
+          p.drawText(x, base, name);
+          x += metrics.horizontalAdvance(name) + 6;
+        }
+        ++place;
+      }
+    };
+    const int bars_width = names(Style::kBars);
+    const int lines_width = names(Style::kLine);
+    if (l.has_bars) draw(Style::kBars, 0);
+    if (l.has_lines) draw(Style::kLine, width() - lines_width);
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(text);
+    const QString title = ToQt(chart_.text());
+    const int title_width = QFontMetrics(bold).horizontalAdvance(title);
+    const int centre = std::clamp((width() - title_width) / 2, bars_width,
+                                  std::max(bars_width, width() - lines_width - title_width));
+    p.drawText(centre, base, title);
+    p.setFont(font());
+  }
+
+  void PaintCategories(QPainter& p, const Layout& l, const QFontMetrics& metrics,
+                       const QColor& text) {
+    const std::vector<std::string>& names = chart_.categories();
+    int widest = 0;
+    for (const std::string& name : names) widest = std::max(widest, metrics.horizontalAdvance(ToQt(name)));
+    p.setPen(text);
+    const int y = l.plot.bottom() + kGap / 2 + metrics.ascent();
+    for (int i : LabelledCategories(l.count, l.slot, widest + 6)) {
+      const QString name = ToQt(names[static_cast<std::size_t>(i)]);
+      const int w = metrics.horizontalAdvance(name);
+      const int x = std::clamp(static_cast<int>(std::lround(l.Centre(i) - w / 2.0)), 0, width() - w);
+      p.drawText(x, y, name);
+      p.drawLine(QPointF(l.Centre(i), l.plot.bottom()), QPointF(l.Centre(i), l.plot.bottom() + 2));
+    }
+  }
+
+  void PaintBars(QPainter& p, const Layout& l) {
+    std::vector<std::pair<const Series*, QColor>> bars;
+    int place = 0;
+    for (const Series& s : chart_.series()) {
+      if (s.style == Style::kBars) bars.emplace_back(&s, ColourOf(s, place));
+      ++place;
+    }
+    if (bars.empty()) return;
+    // The bars of a slot fill four fifths of it, side by side.
+    const double each = l.slot * 0.8 / static_cast<double>(bars.size());
+    for (int i = 0; i < l.count; ++i) {
+      double x = l.Centre(i) - l.slot * 0.4;
+      for (const auto& [series, colour] : bars) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at < series->values.size() && Shown(series->values[at]) && series->values[at] > 0) {
+          const double y = l.Y(l.left, series->values[at]);
+          p.fillRect(QRectF(x, y, std::max(1.0, each - 1), l.plot.bottom() - y), colour);
+        }
+        x += each;
+      }
+    }
+  }
+
+  void PaintLines(QPainter& p, const Layout& l) {
+    p.setRenderHint(QPainter::Antialiasing);
+    int place = 0;
+    for (const Series& s : chart_.series()) {
+      const int mine = place++;
+      if (s.style != Style::kLine) continue;
+      const QColor colour = ColourOf(s, mine);
+      QPainterPath path;
+      bool open = false;
+      std::vector<QPointF> points;
+      for (int i = 0; i < l.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at >= s.values.size() || !Shown(s.values[at])) {
+          open = false;  // the line breaks at a missing figure
+          continue;
+        }
+        const QPointF point(l.Centre(i), l.Y(l.right, s.values[at]));
+        if (open) {
+          path.lineTo(point);
+        } else {
+          path.moveTo(point);
+        }
+        open = true;
+        points.push_back(point);
+      }
+      p.setPen(QPen(colour, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(path);
+      p.setPen(QPen(palette().base().color(), 1));
+      p.setBrush(colour);
+      for (const QPointF& point : points) p.drawEllipse(point, 3, 3);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
   }
 
   platform::Chart& chart_;
   WidgetHost& host_;
-  ChartModuleSource module_;
-  bool tried_ = false;
-  const ChartRenderer* renderer_ = nullptr;
-  QWidget* view_ = nullptr;
-  QWidget* shown_ = nullptr;
+  int hovered_ = -1;
 };
 
 }  // namespace
 
-std::vector<std::string> ChartModulePaths(const std::string& program_folder) {
-  std::vector<std::string> paths;
-  const std::string from_bindir = LADLEWISE_CHART_MODULE_FROM_BINDIR;
-  if (!program_folder.empty() && !from_bindir.empty()) {
-    paths.push_back(program_folder + "/" + from_bindir);
+ChartScale NiceScale(double largest, int most_steps) {
+  most_steps = std::max(1, most_steps);
+  if (!std::isfinite(largest) || largest <= 0) return {1, 1};
+  const double rough = largest / most_steps;
+  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * power;
+    if (step * most_steps >= largest) break;
   }
-  const std::string tree = LADLEWISE_BUILD_TREE;
-  const std::string built = LADLEWISE_CHART_MODULE_BUILT;
-  if (!tree.empty() && !built.empty() && (program_folder + "/").starts_with(tree + "/")) {
-    paths.push_back(built);
-  }
-  return paths;
+  step = std::max(1.0, step);
+  return {step, std::ceil(largest / step) * step};
 }
 
-LoadedChartModule LoadChartModule(const std::vector<std::string>& paths) {
-  LoadedChartModule loaded;
-  loaded.problem = "找不到图表组件";
-  for (const std::string& path : paths) {
-    if (access(path.c_str(), F_OK) != 0) continue;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = dlerror();
-      loaded.problem = "图表组件无法载入（" + std::string(why != nullptr ? why : path) + "）";
-      continue;
-    }
-    auto entry = reinterpret_cast<ChartModuleEntry>(dlsym(handle, kChartModuleEntry));
-    const ChartRenderer* renderer = entry != nullptr ? entry(kChartModuleVersion) : nullptr;
-    if (renderer == nullptr) {
-      // Another build's module. It stays loaded: the Qt libraries it
-      // brought have registered their types, which must not go again.
-      loaded.problem = "图表组件与程序版本不符（" + path + "）";
-      continue;
-    }
-    loaded.renderer = renderer;
-    loaded.problem.clear();
-    return loaded;
+std::vector<int> LabelledCategories(int count, double slot_width, double label_width) {
+  std::vector<int> shown;
+  if (count <= 0) return shown;
+  int step = 1;
+  for (int candidate : {1, 2, 3, 5, 7, 10, 15, 20, 30, 50, 100}) {
+    step = candidate;
+    if (slot_width * candidate >= label_width) break;
   }
-  return loaded;
+  for (int i = count - 1; i >= 0; i -= step) shown.insert(shown.begin(), i);
+  return shown;
 }
 
-const LoadedChartModule& ProcessChartModule() {
-  static const LoadedChartModule module = [] {
-    LoadedChartModule loaded = LoadChartModule(ChartModulePaths(ProgramFolder()));
-    if (loaded.renderer == nullptr) qWarning("ladlewise: %s", loaded.problem.c_str());
-    return loaded;
-  }();
-  return module;
+QString AxisFigure(double value) {
+  auto trimmed = [](double v, const QString& unit) {
+    QString text = QString::number(v, 'f', 1);
+    if (text.endsWith(QStringLiteral(".0"))) text.chop(2);
+    return text + unit;
+  };
+  if (std::fabs(value) >= 1e8) return trimmed(value / 1e8, QStringLiteral("亿"));
+  if (std::fabs(value) >= 1e4) return trimmed(value / 1e4, QStringLiteral("万"));
+  return QString::number(value, 'f', 0);
 }
 
-QWidget* CreateChartWidget(platform::Chart& chart, WidgetHost& host, QWidget* parent,
-                           ChartModuleSource module) {
-  auto* widget = new ChartSlot(chart, host, std::move(module), parent);
+QColor ChartColour(int index) {
+  // Blue, orange, bluish green, vermillion, reddish purple, sky blue,
+  // yellow, black: the first ones are the most apart.
+  static constexpr std::array<QRgb, 8> kColours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00,
+                                                   0xCC79A7, 0x56B4E9, 0xF0E442, 0x000000};
+  return QColor::fromRgb(kColours[static_cast<std::size_t>(std::max(0, index)) % kColours.size()]);
+}
+
+QWidget* CreateChartWidget(platform::Chart& chart, WidgetHost& host, QWidget* parent) {
+  auto* widget = new ChartView(chart, host, parent);
   BindControl(host, chart, widget, [widget](Change change, int, int) {
     if (change == Change::kSeries || change == Change::kText) widget->Refill();
   });
   return widget;
 }
 
-QWidget* ShownChart(QWidget* chart_widget) {
-  auto* slot = dynamic_cast<ChartSlot*>(chart_widget);
-  return slot != nullptr ? slot->shown() : nullptr;
+QString ChartTip(QWidget* chart_widget, QPoint pos) {
+  auto* view = dynamic_cast<ChartView*>(chart_widget);
+  return view != nullptr ? view->TipAt(pos) : QString();
 }
 
 }  // namespace platform::qt
