@@ -22,7 +22,12 @@ Application::Application(shell::Settings settings, ApplicationHooks hooks, web::
   platform::ClearStop();
 }
 
-Application::~Application() { ExitCleanUp(); }
+Application::~Application() {
+  ExitCleanUp();
+  // The stop belonged to this session (the tests make sessions one after
+  // another in one process).
+  platform::ClearStop();
+}
 
 void Application::Start() {
   instance_slot_ = shell::TakeInstanceSlot(hooks_.instance_folder, instance_lock_);

@@ -131,7 +131,12 @@ void ConnectionState::Replied(const Attempt& a, uint64_t now_ms) {
     other.uncontradicted_ms = 0;
   }
   if (state_ == State::kAskingSignIn) log_.InsertStamped(kSignInNotNeededLine);
-  if (state_ != State::kWorking) Enter(State::kWorking);
+  if (state_ != State::kWorking) {
+    Enter(State::kWorking);
+  } else {
+    // The reply may have shown the restaurant's name (the own refresh).
+    Show();
+  }
 }
 
 void ConnectionState::SignInWindowGone(uint64_t now_ms) {

@@ -48,12 +48,15 @@ class SignInAgainTest : public testing::Test {
   }
 
   // Starts the program and signs in, saving the account.
-  void StartSignedIn() {
+  // `mark`: the windows' title mark (practice mode's "练习").
+  void StartSignedIn(const std::string& mark = "") {
     app::ApplicationHooks hooks;
     hooks.key_folder = keys_.path();
+    hooks.title_mark = mark;
     application_ = std::make_unique<app::Application>(settings_, hooks, http_);
     application_->Start();
     login::LoginWindow& w = application_->login_window();
+    login_title_ = w.title();
     w.组合框1.SetText(kQq);
     w.编辑框QQ密码.SetText(sim::kPracticePassword);
     w.编辑框3.SetText(world_.login().CurrentCaptcha());
@@ -93,6 +96,7 @@ class SignInAgainTest : public testing::Test {
   test_support::RecordingAnswerer answerer_;
   std::unique_ptr<app::Application> application_;
   std::string old_key_;
+  std::string login_title_;
   int64_t signed_in_at_s_ = 0;  // by the world's clock
   // Declared last: it stops looking before the program goes.
   test_support::RefusalGuard refusals_{world_, [this] {
@@ -256,6 +260,20 @@ TEST_F(SignInAgainTest, TheOfferedWindowClosesItselfWhenTheRequestsComeBack) {
   EXPECT_EQ(LinesStartingWith(shell::kSignedInAgainLine), 0);
   EXPECT_EQ(session().加密, old_key_);
   EXPECT_TRUE(main().visible());
+  main().Destroy();
+}
+
+TEST_F(SignInAgainTest, TheTitlesAndTheTipNameTheAccountAndThePracticeMark) {
+  ASSERT_NO_FATAL_FAILURE(StartSignedIn("练习"));
+  EXPECT_EQ(login_title_, " Ladlewise1.2测试版 练习");
+  // The sign-in's refresh has shown the restaurant.
+  ASSERT_TRUE(platform::PumpUntil([&] { return !main().标签2.text().empty(); }, 20000));
+  const std::string account = main().标签2.text() + "（" + kQq + "）";
+  EXPECT_EQ(main().title(), " Ladlewise 练习 - " + account);
+  main().SetPosition(platform::kMinimised);
+  ASSERT_TRUE(main().tray.visible());
+  EXPECT_EQ(main().tray.tip(),
+            "Ladlewise 练习\r\n登录QQ号：" + kQq + "\r\n餐厅：" + main().标签2.text());
   main().Destroy();
 }
 

@@ -29,8 +29,8 @@ class StopTest : public testing::Test {
   StopTest() {
     sim::InstallRestaurant(world_.replies(), sim::RestaurantState{});
     sim::FriendsState friends = sim::QuietFriends();
-    // Five cleanings at every friend's: a visit of five steps, a second's
-    // pause after each.
+    // Five cleanings at every friend's: a visit of five steps, a pause
+    // after each.
     for (sim::FriendState& f : friends.friends) f.restaurant.garbage = "0,5~";
     sim::InstallFriends(world_.replies(), friends);
   }
@@ -38,7 +38,6 @@ class StopTest : public testing::Test {
     refusals_.Check();
     if (application_ && !application_->finished()) application_->game().window.Destroy();
     application_.reset();
-    platform::ClearStop();
   }
 
   void StartSignedIn() {
@@ -66,8 +65,8 @@ class StopTest : public testing::Test {
     return n;
   }
 
-  // The waits at their real length: a visit's pause is a second.
-  test_support::ScopedTimeScale scale_{1};
+  // The waits at half their length: a visit's pause is half a second.
+  test_support::ScopedTimeScale scale_{2};
   test_support::PracticeWorld world_;
   test_support::TempDir data_;
   test_support::TempDir keys_;
@@ -116,7 +115,7 @@ TEST_F(StopTest, AStopDuringAVisitsStepsEndsAtOnceAndStartsNothing) {
   EXPECT_TRUE(application.finished());
   // Three cleanings and their pauses were left: they went in less than
   // one pause.
-  EXPECT_LT(unwound, std::chrono::milliseconds(900));
+  EXPECT_LT(unwound, std::chrono::milliseconds(450));
   EXPECT_EQ(world_.log().RequestCount(sim::RequestKind::k给好友打扫垃圾), 2u);
 }
 
