@@ -27,6 +27,9 @@ ChannelBinding CommonBinding(shell::SessionState& session, const shell::Settings
   b.report_refused = [&log](const char* channel, const std::string& reason) {
     log.InsertStamped(std::string("请求未发送（") + channel + "）：" + reason + shell::kLineEnd);
   };
+  b.report_too_long = [&log](const char* channel) {
+    log.InsertStamped(std::string("回应过长（") + channel + "）：超过8MB，这次请求作废");
+  };
   b.garbage_owner = &session.垃圾类型;
   b.friend_site = &session.类型;
   b.endpoint = {&session.server_host, settings.server_port, &settings.signing_key};

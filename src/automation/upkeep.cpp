@@ -2,6 +2,7 @@
 #include "automation/upkeep.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/pump.h"
 #include "restaurant/upkeep_decisions.h"
@@ -13,6 +14,8 @@ constexpr int64_t kAfterOwnCleaning = 1'000'000;     // microseconds
 constexpr int64_t kAfterPublicCleaning = 1'400'000;  // microseconds
 // A chain tops up at most this many dishes: one per dish slot.
 constexpr std::size_t kMostTopUpsInAChain = 3;
+// The own restaurant, as the cleaning run's lines name it.
+constexpr const char* kOwnRestaurant = "自己餐厅";
 }  // namespace
 
 Upkeep::Upkeep(shell::Context shell, friends::Cleaning& cleaning,
@@ -38,20 +41,25 @@ void Upkeep::Run(const restaurant::OwnRestaurantReply& reply, const restaurant::
   shell::SessionState& session = shell_.session;
   shell::MainWindow& window = shell_.window;
 
-  // Garbage.
-  for (const restaurant::GarbageStep& step : restaurant::GarbageSteps(reply.garbage)) {
+  // Garbage: at most game::kMostCountedPieces pieces, and no further once
+  // a run of cleanings in a row has failed.
+  bool cut = false;
+  const std::vector<restaurant::GarbageStep> steps = restaurant::GarbageSteps(reply.garbage, &cut);
+  friends::CleaningRun run(shell_.log, kOwnRestaurant);
+  if (cut) run.ReportCut();
+  for (const restaurant::GarbageStep& step : steps) {
     if (step.kind == restaurant::GarbageStep::Kind::kCounted) {
-      for (int64_t i = 0; i < step.count && !Ended(); ++i) {
-        cleaning_.Own();
+      for (int64_t i = 0; i < step.count && run.going() && !Ended(); ++i) {
+        run.Count(cleaning_.Own());
         Pause(kAfterOwnCleaning);
       }
-    } else if (!Ended()) {
+    } else if (run.going() && !Ended()) {
       session.垃圾ID = step.id;
       session.X坐标 = step.x;
       session.Y坐标 = step.y;
       // The public cleaning addresses the own restaurant.
       session.垃圾类型 = "自己";
-      cleaning_.Public();
+      run.Count(cleaning_.Public());
       Pause(kAfterPublicCleaning);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "game/garbage_list.h"
 #include "game/today.h"
 
 namespace friends {
@@ -101,10 +102,17 @@ CleaningOperation::CleaningOperation(const CleaningRow& row, protocol::RequestCh
       [this](const std::string& text, const std::string& friend_name) { Show(text, friend_name); });
 }
 
-void CleaningOperation::Start() { channel_.StartRequest(); }
+bool CleaningOperation::Start() {
+  // The reply is shown inside the start's wait; a start of the same
+  // cleaning nested there (a click) counts its own success as well.
+  const uint64_t before = successes_;
+  channel_.StartRequest();
+  return successes_ != before;
+}
 
 void CleaningOperation::Show(const std::string& reply_text, const std::string& friend_name) {
   if (reply_text.find(row_.success_mark) == std::string::npos) return;
+  ++successes_;
   shell_.log.InsertStamped(row_.names_friend ? shell::FormatLine(row_.line, {friend_name})
                                              : shell::FormatLine(row_.line));
   shell::SessionState& s = shell_.session;
@@ -118,5 +126,26 @@ Cleaning::Cleaning(protocol::RequestChannel& public_channel,
     : public_(kPublicCleaning, public_channel, shell),
       friend_(kFriendCleaning, friend_channel, shell),
       own_(kOwnCleaning, own_channel, shell) {}
+
+std::string CleaningsStoppedLine(const std::string& where) {
+  return where + "连续" + std::to_string(CleaningRun::kMostFailuresInARow) +
+         "次打扫失败，这次不再打扫   ";
+}
+
+std::string GarbageCutLine(const std::string& where) {
+  return where + "的垃圾数目超过" + std::to_string(game::kMostCountedPieces) + "件，只打扫" +
+         std::to_string(game::kMostCountedPieces) + "次   ";
+}
+
+void CleaningRun::Count(bool cleaned) {
+  if (!going()) return;
+  if (cleaned) {
+    failures_ = 0;
+    return;
+  }
+  if (++failures_ == kMostFailuresInARow) log_.InsertStamped(CleaningsStoppedLine(where_));
+}
+
+void CleaningRun::ReportCut() { log_.InsertStamped(GarbageCutLine(where_)); }
 
 }  // namespace friends

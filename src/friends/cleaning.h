@@ -16,7 +16,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "protocol/body_writer.h"
 #include "protocol/request_channel.h"
@@ -76,7 +78,9 @@ class CleaningOperation {
   CleaningOperation(const CleaningOperation&) = delete;
   CleaningOperation& operator=(const CleaningOperation&) = delete;
 
-  void Start();
+  // Returns whether the cleaning succeeded: its reply came and held the
+  // success mark.
+  bool Start();
   // The show step: on success, the log line naming `friend_name` and
   // 今经验 + 10.
   void Show(const std::string& reply_text, const std::string& friend_name);
@@ -85,6 +89,7 @@ class CleaningOperation {
   const CleaningRow& row_;
   protocol::RequestChannel& channel_;
   shell::Context shell_;
+  uint64_t successes_ = 0;  // Show's, so that Start can tell its own
 };
 
 class Cleaning {
@@ -97,16 +102,45 @@ class Cleaning {
   // the item that 垃圾ID, X坐标 and Y坐标 name, in the restaurant that
   // 垃圾类型 names. Before any visit or refresh prepared one they hold
   // their labels' texts: the body is refused and nothing is sent.
-  void Public() { public_.Start(); }
+  // Each returns whether it succeeded.
+  bool Public() { return public_.Start(); }
   // 按钮6, the friend visit's counted garbage.
-  void Friend() { friend_.Start(); }
+  bool Friend() { return friend_.Start(); }
   // 按钮5, the own restaurant's upkeep.
-  void Own() { own_.Start(); }
+  bool Own() { return own_.Start(); }
 
  private:
   CleaningOperation public_;
   CleaningOperation friend_;
   CleaningOperation own_;
 };
+
+// The cleanings of one restaurant in one upkeep or visit. A server that
+// answers every cleaning as failed (a garbage list that names more than it
+// lets be cleaned) would keep the loop going for every piece the list
+// names; after kMostFailuresInARow failures in a row the run stops, and
+// one line says so. A success starts the count again.
+class CleaningRun {
+ public:
+  static constexpr int kMostFailuresInARow = 3;
+  // `where`: the restaurant as the line names it ("自己餐厅", "好友X的餐厅").
+  CleaningRun(shell::OperationsLog& log, std::string where) : log_(log), where_(std::move(where)) {}
+
+  // Whether to go on cleaning.
+  bool going() const { return failures_ < kMostFailuresInARow; }
+  // Counts one cleaning's outcome; writes the line at the stop.
+  void Count(bool cleaned);
+  // The line that the list's count was cut at game::kMostCountedPieces.
+  void ReportCut();
+
+ private:
+  shell::OperationsLog& log_;
+  std::string where_;
+  int failures_ = 0;
+};
+
+// The lines of a run (the date-time text follows them).
+std::string CleaningsStoppedLine(const std::string& where);
+std::string GarbageCutLine(const std::string& where);
 
 }  // namespace friends

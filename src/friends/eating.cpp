@@ -25,12 +25,23 @@ protocol::Body Eating::RequestBody(const shell::SessionState& s) {
 }
 
 void Eating::Show(const MealReply& meal, const std::string& friend_name) {
-  if (meal.portions <= 0) return;
+  if (meal.portions_whole && meal.portions <= 0) return;  // nothing taken
+  if (!meal.figures_whole) {
+    // Something was answered, but not in figures the game's types hold:
+    // said as sent, counted nowhere (the line is no meal's line).
+    shell_.log.InsertStamped(MealRefusedLine(friend_name, meal));
+    return;
+  }
   shell::SessionState& s = shell_.session;
   shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kMeal,
                                               {friend_name, meal.portions_text, meal.value_text}));
   s.今金币 = game::AddToToday(s.今金币, meal.value);
   shell_.window.今金币.SetText(s.今金币);
+}
+
+std::string MealRefusedLine(const std::string& friend_name, const MealReply& meal) {
+  return "到好友" + friend_name + "蹭饭的回应数目无法使用（份数" + meal.portions_text + "，价值" +
+         meal.value_text + "），不计入今日金币   ";
 }
 
 }  // namespace friends

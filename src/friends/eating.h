@@ -18,6 +18,10 @@
 
 namespace friends {
 
+// The line of a meal whose figures the game's types cannot hold (the
+// date-time text follows it).
+std::string MealRefusedLine(const std::string& friend_name, const MealReply& meal);
+
 class Eating {
  public:
   // Takes the channel 蹭饭 over.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/friend_list_reply.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/cuisine.h"
@@ -26,30 +27,33 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
   // what names the user.
   const std::string own = platform::TrimBlanks(own_qq);
   FriendList out;
-  out.total = json::MemberText(reply.root(), "totalnum");
+  out.total = json::ShownNumber(json::Member(reply.root(), "totalnum"));
 
   // "d" is read where it stands: the same elements as when its JSON text
   // is written out and parsed again, without a second parse of a reply
   // that may list thousands of friends.
   json_object* d = json::Member(reply.root(), "d");
-  const std::size_t count = json::Length(d);
+  const std::size_t count = std::min(json::Length(d), json::kMostListElements);
   out.rows.reserve(count);
   const char* site_name = SiteName(site);
   for (std::size_t i = 0; i < count; ++i) {
     const auto [uin_value, name, s, exp, coin, ts, es] =
         json::Members(json::Element(d, i), kMemberKeys);
-    std::string uin = json::Text(uin_value);
-    if (uin == own) continue;
+    // A number whose digits json-c kept nothing of names no one: the row
+    // is left out, as it could never be visited.
+    std::string uin = json::ShownNumber(uin_value);
+    if (uin == own || uin == json::kOutOfRange) continue;
     FriendColumns& row = out.rows.emplace_back();
     if (json::IsString(name)) row[0] = json::Text(name);
-    row[1] = game::CuisineName(json::WholeNumber(s), "");
-    row[2] = json::Text(exp);
-    row[3] = json::Text(coin);
+    const std::optional<int64_t> cuisine = json::ExactWholeNumber(s);
+    row[1] = cuisine ? game::CuisineName(*cuisine, "") : "";
+    row[2] = json::ShownNumber(exp);
+    row[3] = json::ShownNumber(coin);
     row[4] = std::move(uin);
     // Poaching outranks eating.
-    if (json::WholeNumber(es) > 0) {
+    if (json::Positive(es)) {
       row[6] = kCanPoach;
-    } else if (json::WholeNumber(ts) > 0) {
+    } else if (json::Positive(ts)) {
       row[6] = kCanEat;
     }
     row[7] = site_name;

@@ -12,10 +12,16 @@ MealReply ParseMealReply(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   json_object* r = reply.root();
   MealReply out;
-  out.portions = json::MemberWholeNumber(r, "num");
-  out.portions_text = json::MemberText(r, "num");
-  out.value = json::MemberWholeNumber(r, "pr");
-  out.value_text = json::MemberText(r, "pr");
+  json_object* num = json::Member(r, "num");
+  json_object* pr = json::Member(r, "pr");
+  const std::optional<int64_t> portions = json::ExactWholeNumber(num);
+  const std::optional<int64_t> value = json::ExactWholeNumber(pr);
+  out.portions = portions.value_or(0);
+  out.portions_text = json::ShownNumber(num);
+  out.value = value.value_or(0);
+  out.value_text = json::ShownNumber(pr);
+  out.figures_whole = portions && value;
+  out.portions_whole = portions.has_value();
   return out;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "friends/visit.h"
 
+#include <vector>
+
 #include "game/garbage_list.h"
 #include "platform/pump.h"
 #include "shell/log_texts.h"
@@ -64,20 +66,27 @@ void Visit::Show(const VisitReply& reply, const Friend& visited) {
     }
   }
 
-  for (const game::GarbageStep& step : game::GarbageSteps(reply.garbage, game::kFriendGarbage)) {
+  // At most game::kMostCountedPieces pieces, and no further once a run of
+  // cleanings in a row has failed.
+  bool cut = false;
+  const std::vector<game::GarbageStep> steps =
+      game::GarbageSteps(reply.garbage, game::kFriendGarbage, &cut);
+  CleaningRun run(shell_.log, "好友" + visited.name + "的餐厅");
+  if (cut) run.ReportCut();
+  for (const game::GarbageStep& step : steps) {
     if (step.kind == game::GarbageStep::Kind::kCounted) {
-      for (int64_t i = 0; i < step.count; ++i) {
+      for (int64_t i = 0; i < step.count && run.going(); ++i) {
         Restore(visited);
-        cleaning_.Friend();
+        run.Count(cleaning_.Friend());
         platform::PumpWait(kStepPauseUs);
       }
-    } else {
+    } else if (run.going()) {
       Restore(visited);
       s.垃圾类型 = "好友";
       s.垃圾ID = step.id;
       s.X坐标 = step.x;
       s.Y坐标 = step.y;
-      cleaning_.Public();
+      run.Count(cleaning_.Public());
       platform::PumpWait(kStepPauseUs);
     }
   }

@@ -23,7 +23,9 @@ VisitReply ParseVisitReply(std::string_view json_text) {
   json_object* tn = json::Member(r, "tn");
   if (tn == nullptr) {
     out.ingredients = 0;  // missing reads as 0
-  } else if (json::IsNumber(tn)) {
+  } else if (json::IsNumber(tn) && json::ShownNumber(tn) != json::kOutOfRange) {
+    // A fraction compares as it stands; a whole number json-c saturated
+    // is no figure at all.
     out.ingredients = std::strtod(json::Text(tn).c_str(), nullptr);
   }
   out.garbage = json::MemberText(r, "ru");

@@ -47,16 +47,24 @@ bool PlacedItemFitsRequest(std::string_view id, std::string_view x, std::string_
   return FitsGarbageId(id) && IsCoordinate(x) && IsCoordinate(y);
 }
 
-std::vector<GarbageStep> GarbageSteps(std::string_view garbage, const GarbageRules& rules) {
+std::vector<GarbageStep> GarbageSteps(std::string_view garbage, const GarbageRules& rules,
+                                      bool* cut) {
   std::vector<GarbageStep> steps;
+  if (cut) *cut = false;
   if (garbage.find('~') == std::string_view::npos) return steps;
+  int64_t pieces_left = kMostCountedPieces;
   for (const std::string& item : platform::Split(garbage, "~")) {
     const std::vector<std::string> f = platform::Split(item, ",");
     if (f.empty()) continue;  // an empty item
     const std::size_t length = platform::GbkLength(f[0]);
     if (length <= 1) {
       const int64_t count = f.size() > 1 ? platform::ToInt64(f[1]) : 0;
-      if (count >= 1) steps.push_back({GarbageStep::Kind::kCounted, count});
+      if (count < 1) continue;
+      if (count > pieces_left && cut) *cut = true;
+      if (pieces_left == 0) continue;
+      const int64_t taken = std::min(count, pieces_left);
+      pieces_left -= taken;
+      steps.push_back({GarbageStep::Kind::kCounted, taken});
     } else if (length >= rules.placed_min_bytes && f.size() >= 3 &&
                PlacedItemFitsRequest(f[0], f[1], f[2])) {
       steps.push_back({GarbageStep::Kind::kPlaced, 1, f[0], f[1], f[2]});

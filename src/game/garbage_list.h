@@ -32,6 +32,18 @@ struct GarbageRules {
 inline constexpr GarbageRules kOwnGarbage{11};
 inline constexpr GarbageRules kFriendGarbage{5};
 
+// The most counted pieces one list is cleaned for. The game gives no size
+// of a restaurant's floor; what it fixes is the pace: the own restaurant is
+// read again at every patrol (30 minutes unless the user sets otherwise)
+// and a piece takes at least 1.2 s to clean (the own cleaning's 200 ms
+// data wait and the 1 s pause after it), so 1500 pieces fill a whole
+// patrol period. A friend's piece takes 1.02 s: 1500 of them end a visit
+// within the 80 minutes the scan waits at least. A count beyond that is no
+// garbage a restaurant holds but a broken figure (read as a 64-bit number
+// it would keep the loop going for ever); the list is cleaned this many
+// times and no more.
+inline constexpr int64_t kMostCountedPieces = 1500;
+
 // The steps, in list order. Nothing at all when the list holds no "~".
 // Items split at "~", fields at ","; counted garbage needs a count of at
 // least 1. A placed item is skipped unless its values can stand in the
@@ -40,7 +52,11 @@ inline constexpr GarbageRules kFriendGarbage{5};
 // numbers its items), X and Y plain whole numbers from 0 to 2147483647. A
 // value outside those ranges is refused by the server every time, and a
 // cleaning refused for good would hold the loop up for nothing.
-std::vector<GarbageStep> GarbageSteps(std::string_view garbage, const GarbageRules& rules);
+// The counted pieces of the whole list are cut at kMostCountedPieces: the
+// item that passes it keeps what is left, later counted items are dropped,
+// and `*cut` (when given) tells whether anything was.
+std::vector<GarbageStep> GarbageSteps(std::string_view garbage, const GarbageRules& rules,
+                                      bool* cut = nullptr);
 
 // The checks above on one placed item's values.
 bool PlacedItemFitsRequest(std::string_view id, std::string_view x, std::string_view y);

@@ -308,6 +308,24 @@ int64_t ToInt64(std::string_view text) {
   return magnitude >= kCap ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(magnitude);
 }
 
+std::optional<int64_t> ToInt64Exact(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  // A negative number may reach one more than a positive one.
+  const uint64_t cap = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  uint64_t magnitude = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    const auto digit = static_cast<uint64_t>(text[pos] - '0');
+    if (magnitude > (cap - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (!negative) return static_cast<int64_t>(magnitude);
+  return magnitude == uint64_t{1} << 63 ? std::numeric_limits<int64_t>::min()
+                                        : -static_cast<int64_t>(magnitude);
+}
+
 // The low 32 bits of ToInt64's value as a signed number: "4294967295" is -1,
 // "4294967296" is 0, and a saturated INT64_MAX ("99999999999999999999") is -1.
 int32_t ToInt32(std::string_view text) {

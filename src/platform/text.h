@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ std::string GbkRight(std::string_view utf8, std::size_t length);
 // sign, then the leading decimal digits; no digits gives 0. Values beyond the
 // range saturate.
 int64_t ToInt64(std::string_view text);
+// ToInt64's reading, or none when the digits run past int64 (where ToInt64
+// saturates, giving a number the text never held).
+std::optional<int64_t> ToInt64Exact(std::string_view text);
 // ToInt64's value wrapped modulo 2^32 into int32, as the game's readers do:
 // "4294967295" gives -1, and so does the saturated "99999999999999999999".
 int32_t ToInt32(std::string_view text);

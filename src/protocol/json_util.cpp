@@ -21,8 +21,8 @@ Document::Document(std::string_view text) {
   // The text is read where it stands (a friend list reply is hundreds of
   // kilobytes), then a terminating NUL: without it a text that is a bare
   // number ("0") leaves the tokener waiting for more digits.
-  json_object* parsed =
-      json_tokener_parse_ex(tokener, text.empty() ? "" : text.data(), static_cast<int>(text.size()));
+  json_object* parsed = json_tokener_parse_ex(tokener, text.empty() ? "" : text.data(),
+                                              static_cast<int>(text.size()));
   if (parsed == nullptr && json_tokener_get_error(tokener) == json_tokener_continue) {
     parsed = json_tokener_parse_ex(tokener, "", 1);
   }
@@ -125,6 +125,52 @@ int64_t WholeNumber(json_object* value) {
     return std::isnan(d) ? 0 : json_object_get_int64(value);
   }
   return platform::ToInt64(Text(value));
+}
+
+namespace {
+
+// A JSON whole number that json-c read past int64: stored as uint64 (at
+// most UINT64_MAX, which a longer one saturates to) or saturated at
+// INT64_MIN.
+bool BeyondInt64(json_object* value) {
+  const int64_t number = json_object_get_int64(value);
+  if (number == INT64_MIN) return true;
+  return number == INT64_MAX && json_object_get_uint64(value) != uint64_t{INT64_MAX};
+}
+
+// Whether json-c kept nothing of the digits: saturated at UINT64_MAX or
+// INT64_MIN (either may also have been sent as it stands; no one can tell).
+bool Saturated(json_object* value) {
+  return json_object_get_int64(value) == INT64_MIN || json_object_get_uint64(value) == UINT64_MAX;
+}
+
+}  // namespace
+
+std::optional<int64_t> ExactWholeNumber(json_object* value) {
+  if (value == nullptr) return 0;
+  if (json_object_is_type(value, json_type_int)) {
+    if (BeyondInt64(value)) return std::nullopt;
+    return json_object_get_int64(value);
+  }
+  if (json_object_is_type(value, json_type_double)) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    const double d = json_object_get_double(value);
+    if (!(std::fabs(d) < kExact) || std::trunc(d) != d) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
+  return platform::ToInt64Exact(Text(value));
+}
+
+std::string ShownNumber(json_object* value) {
+  if (const std::optional<int64_t> whole = ExactWholeNumber(value))
+    return platform::IntText(*whole);
+  if (json_object_is_type(value, json_type_int) && Saturated(value)) return kOutOfRange;
+  return Text(value);
+}
+
+bool Positive(json_object* value) {
+  if (IsNumber(value)) return json_object_get_double(value) > 0;
+  return WholeNumber(value) > 0;
 }
 
 std::size_t Length(json_object* array) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,7 @@ json_object* Member(json_object* object, const char* key);
 // objects read by several keys each in lists of thousands: `values[i]` gets
 // what Member(object, keys[i]) would (nullptr for a key it lacks or holds
 // null).
-void Members(json_object* object, const char* const* keys, json_object** values,
-             std::size_t count);
+void Members(json_object* object, const char* const* keys, json_object** values, std::size_t count);
 template <std::size_t N>
 std::array<json_object*, N> Members(json_object* object, const std::array<const char*, N>& keys) {
   std::array<json_object*, N> values{};
@@ -72,6 +72,40 @@ bool IsString(json_object* value);
 // literal, an array or an object as 0.
 int64_t WholeNumber(json_object* value);
 
+// The game's figures are 64-bit whole numbers. A reply may send one its
+// types cannot hold: beyond int64, a fraction where a whole number stands,
+// 1e308. Such a value is never shown as another number (json-c saturates
+// a whole number past the ends of int64 at INT64_MAX as int64, and past
+// uint64 at UINT64_MAX; WholeNumber reads them at the ends) and never
+// enters arithmetic.
+//
+// The value as a whole number the game's types hold, or none: nullptr
+// (missing) reads as 0; a JSON whole number within int64, INT64_MIN and
+// the saturated values aside (json-c writes nothing of the text they came
+// from); a JSON number with a fraction or an exponent only when its value
+// is whole and below 2^53 (where every whole double is the number written);
+// a string, or a literal, array or object, by the text-to-number reading of
+// Text(value) unless its digits run past int64.
+std::optional<int64_t> ExactWholeNumber(json_object* value);
+inline std::optional<int64_t> MemberExactWholeNumber(json_object* object, const char* key) {
+  return ExactWholeNumber(Member(object, key));
+}
+
+// What stands for a number the reply sent but json-c kept no text of (a
+// whole number at or past the ends of int64 and uint64).
+inline constexpr const char* kOutOfRange = "超出范围";
+
+// A number member's text to show: plain decimal when ExactWholeNumber
+// holds it; else the text the reply sent (a string as it stands, a number
+// with a fraction or an exponent as written, a whole number between the
+// ends of int64 and uint64); kOutOfRange for a whole number json-c
+// saturated, whose digits are lost.
+std::string ShownNumber(json_object* value);
+
+// Whether the value reads as a number above 0 (a mark): a JSON number by
+// its sign and size, saturated or not; anything else by WholeNumber.
+bool Positive(json_object* value);
+
 // Members of an object, with the missing-reads-as-0 rule.
 inline std::string MemberText(json_object* object, const char* key) {
   return Text(Member(object, key));
@@ -82,6 +116,12 @@ inline std::string MemberJsonText(json_object* object, const char* key) {
 inline int64_t MemberWholeNumber(json_object* object, const char* key) {
   return WholeNumber(Member(object, key));
 }
+
+// The most elements a list of a reply is read for. The game's own list
+// request asks for at most 99999 entries (the talent market's "num"); a
+// list longer than that is no list the game sends, and each element read
+// becomes a row and, in a scan, a visit of 4 s or more.
+inline constexpr std::size_t kMostListElements = 99999;
 
 // Elements of an array by index from 0; nullptr beyond the end or when
 // `array` is no array.

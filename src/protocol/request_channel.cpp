@@ -138,6 +138,7 @@ void RequestChannel::CountAttempt(int attempt, uint64_t started_ms, bool replied
 }
 
 void RequestChannel::OnConnected() {
+  reply_bytes_ = 0;
   if (traits_.reply_kind == ReplyKind::kAccumulating) {
     chunk_decoder_.Reset();
     if (binding_.reply_buffer) binding_.reply_buffer->clear();
@@ -207,6 +208,10 @@ void RequestChannel::ReceiveReply() {
   // A stop cuts the data wait short: what came so far may be a part, and
   // nothing of the session is shown any more.
   if (platform::StopRequested()) return;
+  if (bytes.size() > kMostReplyBytes) {
+    DropTooLong(attempt, bytes);
+    return;
+  }
   const std::string text = platform::Utf8ToGbk(WithoutZeroBytes(bytes));
   if (handle) handle(text);
 }
@@ -216,7 +221,13 @@ void RequestChannel::ReceiveChunk() {
   if (handled_attempt_ == attempt) return;  // bytes after the end: not a second reply
   Flag() = kDone;
   std::string& buffer = *binding_.reply_buffer;
-  if (!AccumulateChunk(chunk_decoder_, socket_->Fetch(), buffer)) return;
+  const std::string bytes = socket_->Fetch();
+  reply_bytes_ += bytes.size();
+  if (reply_bytes_ > kMostReplyBytes) {
+    DropTooLong(attempt, buffer);
+    return;
+  }
+  if (!AccumulateChunk(chunk_decoder_, bytes, buffer)) return;
   handled_attempt_ = attempt;
   // The reply this handler parses is the one it completed: a start of this
   // channel nested in the pause below empties the buffer for its own reply.
@@ -231,6 +242,18 @@ void RequestChannel::ReceiveChunk() {
   const std::size_t reply_bytes = json.size();
   std::string().swap(json);
   platform::GiveBackAfterReply(reply_bytes);
+}
+
+void RequestChannel::DropTooLong(int attempt, std::string& collected) {
+  handled_attempt_ = attempt;
+  CloseIfStill(attempt);
+  chunk_decoder_.Reset();
+  const std::size_t bytes = std::max(collected.size(), reply_bytes_);
+  // Its storage goes with it, and the heap it grew goes back to the system
+  // as after any large reply.
+  std::string().swap(collected);
+  if (binding_.report_too_long) binding_.report_too_long(traits_.name);
+  platform::GiveBackAfterReply(bytes);
 }
 
 }  // namespace protocol

@@ -30,6 +30,13 @@ inline constexpr const char* kDone = "完成";
 // The flag of a start whose body was refused: it ends that start.
 inline constexpr const char* kRefused = "未发送";
 
+// The longest reply a channel takes, counted in the bytes received. The
+// longest the game sends is a friend list, some 80 bytes per friend: a list
+// of 5000 is under half a MiB. Like an HTTP body (web/transfer.h), a reply
+// past 8 MiB is no reply of the game; collected without a bound it would
+// hold the memory of whatever a server sends, for the rest of the session.
+inline constexpr std::size_t kMostReplyBytes = 8 * 1024 * 1024;
+
 // Where a channel connects and who its frames speak for. The texts are read
 // when each frame is built, so they may change between requests.
 struct Endpoint {
@@ -83,10 +90,13 @@ struct ChannelBinding {
   const std::string* friend_site = nullptr;  // 类型: read by site rules
   Endpoint endpoint;
   Identity identity;
-  ChannelObserver* observer = nullptr;       // may be none
+  ChannelObserver* observer = nullptr;  // may be none
   // Told once for every body the owner refused (the channel's name, which
   // member and why); nothing was sent. May be empty.
   std::function<void(const char* channel, const std::string& reason)> report_refused;
+  // Told once for every reply dropped for passing kMostReplyBytes (the
+  // channel's name); nothing of it was handed over. May be empty.
+  std::function<void(const char* channel)> report_too_long;
 };
 
 class RequestChannel {
@@ -153,6 +163,9 @@ class RequestChannel {
   void OnData();
   void ReceiveReply();
   void ReceiveChunk();
+  // Ends `attempt`, whose reply has passed kMostReplyBytes: the connection
+  // closes, later bytes are no reply, and what was collected is freed.
+  void DropTooLong(int attempt, std::string& collected);
   // Builds the body as the values stand before connecting; a refused one
   // is reported and ends the start (see StartRequest). `retry`: an attempt
   // of this start has gone before.
@@ -177,6 +190,8 @@ class RequestChannel {
   // An accumulating channel decodes each chunk once, as it arrives; a
   // character split between two chunks waits here for its other half.
   ChunkDecoder chunk_decoder_;
+  // Bytes received for the latest attempt's reply.
+  std::size_t reply_bytes_ = 0;
   // Attempts made so far; the latest one owns the socket, the flag and the
   // reply buffer.
   int attempts_ = 0;

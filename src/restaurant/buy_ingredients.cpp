@@ -85,7 +85,14 @@ void BuyIngredients::Show(const FarmCrops& crops) {
 }
 
 void BuyIngredients::Show(const PurchaseReply& reply) {
-  if (reply.cost) shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kPurchase, {*reply.cost}));
+  if (!reply.cost) return;
+  if (!reply.cost_whole) {
+    // Bought, at a cost the game's types cannot hold: said as sent, in a
+    // line that is no purchase's, so that no sum counts it.
+    shell_.log.InsertStamped(kPurchaseCostUnreadable + *reply.cost + "）   ");
+    return;
+  }
+  shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kPurchase, {*reply.cost}));
 }
 
 }  // namespace restaurant

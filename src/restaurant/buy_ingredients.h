@@ -20,6 +20,9 @@
 
 namespace restaurant {
 
+// A purchase whose cost the game's types cannot hold (the cost as sent and
+// "）" follow it): no purchase's line, so that no sum counts it.
+inline constexpr const char* kPurchaseCostUnreadable = "购买食材成功，花费无法使用（";
 // Shown in the window's 提示标签 when the count is not a whole number above 0.
 inline constexpr const char* kNoPurchaseCount = "请填写要购买的份数（大于0的整数）";
 

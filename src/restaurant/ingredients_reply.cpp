@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "restaurant/ingredients_reply.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "protocol/json_util.h"
 #include "protocol/reply_text.h"
@@ -42,9 +44,9 @@ FarmCrops ParseFarmCrops(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   json_object* crops = json::Member(reply.root(), "d");
   FarmCrops out;
-  const std::size_t count = json::Length(crops);
+  const std::size_t count = std::min(json::Length(crops), json::kMostListElements);
   for (std::size_t i = 0; i < count; ++i) {
-    if (json::MemberWholeNumber(json::Element(crops, i), "num") > 0) out.any_crop = true;
+    if (json::Positive(json::Member(json::Element(crops, i), "num"))) out.any_crop = true;
   }
   return out;
 }
@@ -68,8 +70,12 @@ int64_t BuyProposal(std::string_view dish_id, const std::array<SlotFigures, 3>& 
 PurchaseReply ParsePurchaseReply(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   PurchaseReply out;
-  if (json::MemberWholeNumber(reply.root(), "coin") > 0) {
-    out.cost = json::MemberText(reply.root(), "coin");
+  json_object* coin = json::Member(reply.root(), "coin");
+  if (json::Positive(coin)) {
+    // The cost goes into the day's sums only as a whole number the game's
+    // types hold; any other is said as sent.
+    out.cost_whole = json::ExactWholeNumber(coin).has_value();
+    out.cost = json::ShownNumber(coin);
   }
   return out;
 }

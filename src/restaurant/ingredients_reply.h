@@ -54,9 +54,10 @@ int64_t BuyProposal(std::string_view dish_id, const std::array<SlotFigures, 3>& 
                     std::string_view level);
 
 // The purchase reply: the cost ("coin" as the reply writes it) when "coin"
-// as a whole number is above 0; none otherwise.
+// is a number above 0; none otherwise.
 struct PurchaseReply {
   std::optional<std::string> cost;
+  bool cost_whole = true;  // a whole number the game's types hold
 };
 PurchaseReply ParsePurchaseReply(std::string_view reply_text);
 

@@ -37,7 +37,9 @@ void OwnRefresh::Show(const OwnRestaurantReply& reply, const TopUpChain& chain) 
   // Basic figures.
   window.标签2.SetText(reply.name);
   window.标签8.SetText(reply.coins);
-  session.我的等级 = reply.level;
+  // A level the game's types cannot hold is shown as sent, never computed
+  // with: 我的等级 keeps the last one that was.
+  if (reply.level_is_whole) session.我的等级 = reply.level;
   window.标签4.SetText(reply.level + "级 经验：" + reply.experience + "/" + reply.experience_next);
   if (reply.cuisine) window.标签9.SetText(*reply.cuisine);
   if (reply.ingredients) {

@@ -14,11 +14,6 @@ namespace json = protocol::json;
 using platform::IntText;
 using platform::ToInt64;
 
-// A number member as plain decimal text; missing reads as "0".
-std::string NumberText(json_object* reply, const char* key) {
-  return IntText(json::MemberWholeNumber(reply, key));
-}
-
 // The dish array's JSON text from "td". The game sends the slots as one
 // comma-separated text; a TAB in it (escaped as backslash-t in the
 // serialized form) ends the part that holds them.
@@ -40,32 +35,45 @@ OwnRestaurantReply ParseOwnRestaurantReply(std::string_view json_text, int64_t n
   OwnRestaurantReply out;
 
   out.name = json::MemberText(r, "mz");
-  out.coins = NumberText(r, "coin");
-  out.level = NumberText(r, "le");
-  out.experience = NumberText(r, "cep");
-  out.experience_next = NumberText(r, "uep");
-  // A text that is no number reads as 0, which names no cuisine.
-  if (const char* cuisine = game::CuisineName(json::MemberWholeNumber(r, "s"), nullptr)) {
-    out.cuisine = cuisine;
+  // Figures only shown show the text the reply sent when the game's types
+  // cannot hold it; those that the top-up computes with are refused.
+  out.coins = json::ShownNumber(json::Member(r, "coin"));
+  out.level = json::ShownNumber(json::Member(r, "le"));
+  out.level_is_whole = json::MemberExactWholeNumber(r, "le").has_value();
+  out.experience = json::ShownNumber(json::Member(r, "cep"));
+  out.experience_next = json::ShownNumber(json::Member(r, "uep"));
+  // A text that is no number reads as 0, which names no cuisine; nor does
+  // a number the game's types cannot hold (1.5 is no 1).
+  if (const std::optional<int64_t> s = json::MemberExactWholeNumber(r, "s")) {
+    if (const char* cuisine = game::CuisineName(*s, nullptr)) out.cuisine = cuisine;
   }
   json_object* tn = json::Member(r, "tn");
-  if (tn == nullptr || json::IsNumber(tn)) out.ingredients = IntText(json::WholeNumber(tn));
+  const std::optional<int64_t> ingredients = json::ExactWholeNumber(tn);
+  if (ingredients && (tn == nullptr || json::IsNumber(tn))) out.ingredients = IntText(*ingredients);
 
   const json::Document dishes(DishArrayText(r));
   if (json::ElementWholeNumber(dishes.root(), 0) != 0) {
+    // Slots whose figures cannot be held are no dish information at all:
+    // the top-up computes with every one of them.
     std::array<int64_t, 6> elements{};
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      elements[i] = json::ElementWholeNumber(dishes.root(), i);
+    bool whole = true;
+    for (std::size_t i = 0; i < elements.size() && whole; ++i) {
+      const std::optional<int64_t> element =
+          json::ExactWholeNumber(json::Element(dishes.root(), i));
+      whole = element.has_value();
+      elements[i] = element.value_or(0);
     }
-    out.dishes = elements;
+    if (whole) out.dishes = elements;
   }
 
   // The "sf" figures end in "~".
   const json::Document figures("[" + platform::ReplaceAll(json::MemberText(r, "sf"), "~", "") +
                                "]");
-  out.least_ingredient = json::ElementText(figures.root(), 2);
-  out.holds_top_up_figures = tn != nullptr && json::IsNumber(tn) && out.dishes.has_value() &&
-                             json::Element(figures.root(), 2) != nullptr;
+  json_object* least = json::Element(figures.root(), 2);
+  out.least_ingredient = json::ShownNumber(least);
+  out.holds_top_up_figures = tn != nullptr && json::IsNumber(tn) && out.ingredients.has_value() &&
+                             out.dishes.has_value() && least != nullptr &&
+                             json::ExactWholeNumber(least).has_value() && out.level_is_whole;
 
   out.staff = StaffRows(json::MemberJsonText(r, "epl"), now);
   out.garbage = json::MemberText(r, "ru");

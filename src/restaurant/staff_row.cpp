@@ -2,6 +2,7 @@
 #include "restaurant/staff_row.h"
 
 #include "platform/text.h"
+#include "protocol/json_util.h"
 
 namespace restaurant {
 
@@ -28,6 +29,12 @@ const char* JobText(int32_t job) {
 std::optional<StaffColumns> StaffRow(const std::vector<std::string>& fields, int64_t now) {
   if (fields.size() < static_cast<std::size_t>(kStaffFields)) return std::nullopt;
   auto field = [&fields](int n) -> const std::string& { return fields[n - 1]; };
+  // A figure past int64 would be read at its end, a moment and a count the
+  // entry never held, and the upkeep decides from them: the entry is
+  // skipped like a short one.
+  for (int n : {2, 4, 5, 8}) {
+    if (!platform::ToInt64Exact(field(n))) return std::nullopt;
+  }
 
   const bool hired_friend = platform::ToInt32(field(8)) == 0;
   // A hired friend works a whole day, an NPC half of one; both are shown
@@ -57,7 +64,10 @@ std::vector<StaffColumns> StaffRows(std::string_view epl_json_text, int64_t now)
   std::vector<StaffColumns> rows;
   // The entries are separated by TABs, which the serialized form escapes.
   if (text.find("\\t") == std::string::npos) return rows;
+  // As many rows as a list of the game holds, and no more: each row may
+  // become a request of the upkeep.
   for (const std::string& entry : platform::Split(text, "\\t")) {
+    if (rows.size() == protocol::json::kMostListElements) break;
     if (auto row = StaffRow(platform::Split(entry, ","), now)) rows.push_back(std::move(*row));
   }
   return rows;

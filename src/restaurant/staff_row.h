@@ -22,9 +22,10 @@ inline constexpr int kStaffFields = 8;
 using StaffColumns = std::array<std::string, 9>;
 
 // The row of one entry's fields at moment `now`, or nothing for an entry
-// with fewer than 8 fields: such an entry is skipped, since the automatic
+// with fewer than 8 fields, or one whose job, work, stamina moment or NPC
+// flag runs past int64: such an entry is skipped, since the automatic
 // upkeep would otherwise act on a row without a QQ number or a stamina
-// moment.
+// moment, or on figures the entry never held.
 std::optional<StaffColumns> StaffRow(const std::vector<std::string>& fields, int64_t now);
 
 // The rows of the staff list from the serialized JSON form of "epl" (a

@@ -7,8 +7,8 @@ namespace restaurant {
 
 using platform::ToInt64;
 
-std::vector<GarbageStep> GarbageSteps(std::string_view garbage) {
-  return game::GarbageSteps(garbage, game::kOwnGarbage);
+std::vector<GarbageStep> GarbageSteps(std::string_view garbage, bool* cut) {
+  return game::GarbageSteps(garbage, game::kOwnGarbage, cut);
 }
 
 bool TopUpDue(std::string_view ingredients, std::string_view least, bool auto_top_up) {

@@ -17,7 +17,7 @@ namespace restaurant {
 // restaurant's rules (placed garbage has an id longer than 10 bytes), items
 // whose values could not stand in a request skipped (game/garbage_list.h).
 using GarbageStep = game::GarbageStep;
-std::vector<GarbageStep> GarbageSteps(std::string_view garbage);
+std::vector<GarbageStep> GarbageSteps(std::string_view garbage, bool* cut = nullptr);
 
 // The top-up is due when the remaining ingredients (标签25) are at most the
 // least figure (最少剩余) plus 1000 and "自动加食材" is ticked.

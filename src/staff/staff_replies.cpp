@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staff/staff_replies.h"
 
+#include <algorithm>
+
 #include "protocol/json_util.h"
 #include "protocol/reply_text.h"
 
@@ -12,11 +14,14 @@ MarketList ParseMarketList(std::string_view reply_text) {
   const json::Document reply(protocol::CutJson(reply_text));
   const json::Document candidates(json::MemberJsonText(reply.root(), "d"));
   MarketList list;
-  const std::size_t count = json::Length(candidates.root());
+  const std::size_t count = std::min(json::Length(candidates.root()), json::kMostListElements);
   for (std::size_t i = 0; i < count; ++i) {
     json_object* c = json::Element(candidates.root(), i);
+    // A number whose digits json-c kept nothing of names no one to hire.
+    std::string qq = json::ShownNumber(json::Member(c, "uin"));
+    if (qq == json::kOutOfRange) continue;
     list.push_back(
-        {json::MemberText(c, "mz"), json::MemberText(c, "uin"), json::MemberText(c, "pr")});
+        {json::MemberText(c, "mz"), std::move(qq), json::ShownNumber(json::Member(c, "pr"))});
   }
   return list;
 }

@@ -52,6 +52,7 @@ class ProtocolClient {
       b.report_refused = [this](const char* channel, const std::string& reason) {
         refusals.push_back(std::string(channel) + ": " + reason);
       };
+      b.report_too_long = [this](const char* channel) { too_long.push_back(channel); };
       channels_[i] = std::make_unique<protocol::RequestChannel>(traits, b);
     }
   }
@@ -72,6 +73,7 @@ class ProtocolClient {
   platform::Button 按钮3{"按钮3"};
   platform::Button 按钮12{"按钮12"};
   std::vector<std::string> refusals;
+  std::vector<std::string> too_long;
 
  private:
   static int Index(ChannelId id) { return static_cast<int>(id); }
@@ -399,6 +401,38 @@ TEST_F(RequestChannelTest, RefusedBodySendsNothingEndsTheStartAndIsReportedOnce)
               static_cast<size_t>(c.attempts) + 1);
     world_.log().Clear();
   }
+}
+
+// An accumulating reply past protocol::kMostReplyBytes ends its attempt:
+// nothing is handed over, one report names the channel, the collected
+// text's storage is freed, and the next request of the channel works as
+// before. A reply just under the cap is a reply. (A single channel reads
+// what its data wait brought, which a test cannot make exceed the cap
+// every time.)
+TEST_F(RequestChannelTest, AReplyPastTheCapIsDroppedOnceAndItsBufferFreed) {
+  const std::string filler(64, 'x');
+  const auto reply_of = [&filler](std::size_t bytes) {
+    std::string json = R"({"d":")";
+    while (json.size() + filler.size() < bytes) json += filler;
+    return json + R"("})";
+  };
+  auto& channel = (*client_)[ChannelId::刷好友1];
+  Own(channel, R"({"num":0,"series":1,"ff":1,"id":1,"start":0})");
+  world_.SetReply(RequestKind::k刷好友1, reply_of(protocol::kMostReplyBytes + 1024 * 1024));
+  channel.StartRequest();
+  ASSERT_TRUE(platform::PumpUntil([&] { return !client_->too_long.empty(); }, 20000));
+  platform::PumpWait(300000);
+  EXPECT_EQ(replies_, 0);
+  EXPECT_EQ(client_->too_long, std::vector<std::string>{"刷好友1"});
+  EXPECT_FALSE(channel.open());
+  EXPECT_EQ(client_->buffer(ChannelId::刷好友1).capacity(), std::string().capacity());
+
+  const std::string under = reply_of(protocol::kMostReplyBytes - 1024 * 1024);
+  world_.SetReply(RequestKind::k刷好友1, under);
+  channel.StartRequest();
+  ASSERT_TRUE(WaitForReplies(1));
+  EXPECT_EQ(last_reply_.size(), under.size());
+  EXPECT_EQ(client_->too_long.size(), 1u);
 }
 
 // The own refresh's automatic top-up starts, on success, a refresh of its

@@ -96,4 +96,31 @@ TEST(GarbageList, APlacedItemWhoseValuesCannotStandInTheRequestIsSkippedInEither
   }
 }
 
+TEST(GarbageList, TheCountedPiecesOfAListAreCutAtTheBound) {
+  struct CutCase {
+    const char* ru;
+    std::vector<std::string> steps;
+    bool cut;
+  };
+  const CutCase cases[] = {
+      {"1,99999999999999999999~", {"counted x1500"}, true},
+      {"0,1500~", {"counted x1500"}, false},
+      {"0,1501~", {"counted x1500"}, true},
+      {"0,1000~1,600~0,5~", {"counted x1000", "counted x500"}, true},
+      // Placed items are one cleaning each and are not cut.
+      {"0,1500~123456,4,7~", {"counted x1500", "placed 123456@4,7"}, false},
+  };
+  for (const CutCase& c : cases) {
+    bool cut = !c.cut;
+    std::vector<std::string> steps;
+    for (const GarbageStep& s : game::GarbageSteps(c.ru, game::kFriendGarbage, &cut)) {
+      steps.push_back(s.kind == GarbageStep::Kind::kCounted
+                          ? "counted x" + std::to_string(s.count)
+                          : "placed " + s.id + "@" + s.x + "," + s.y);
+    }
+    EXPECT_EQ(steps, c.steps) << c.ru;
+    EXPECT_EQ(cut, c.cut) << c.ru;
+  }
+}
+
 }  // namespace
