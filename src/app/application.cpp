@@ -168,6 +168,7 @@ void Application::ShowAboutBox() const {
   facts.mark = hooks_.title_mark;
   facts.accounts_file = accounts_->path();
   facts.key_file = protector_->key_path();
+  facts.settings_folder = hooks_.settings_folder;
   if (log_file_) {
     facts.log_folder =
         log_file_->AccountFolder().empty() ? log_file_->folder() : log_file_->AccountFolder();

@@ -32,6 +32,7 @@ class AboutTest : public testing::Test {
     ApplicationHooks hooks;
     hooks.key_folder = keys_.path();
     hooks.log_folder = logs_ / "log";
+    hooks.settings_folder = logs_ / "accounts";
     hooks.title_mark = "练习";
     hooks.open_address = [this](const std::string& address) { opened_.push_back(address); };
     application_ = std::make_unique<Application>(settings_, hooks, http_);
@@ -75,7 +76,7 @@ TEST_F(AboutTest, TheButtonAndTheTrayMenuShowThisRunsFilesAndOpenTheAccountsLogF
   EXPECT_EQ(box.buttons, platform::MessageButtons::kOkOpenFolder);
   for (const std::string& part :
        {std::string("Ladlewise ") + Version() + "（练习）", std::string("GPL-3.0-or-later"),
-        data_ / "use.edb", keys_ / "protect.key", account_folder}) {
+        data_ / "use.edb", keys_ / "protect.key", logs_ / "accounts", account_folder}) {
     EXPECT_NE(box.text.find(part), std::string::npos) << part << " not in\n" << box.text;
   }
   ASSERT_EQ(opened_, std::vector<std::string>{account_folder});

@@ -3,8 +3,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
-#include <QResource>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -24,19 +25,21 @@ constexpr int kThemeIconDelayMs = 500;
 // the application, whose icon engine (for the theme's SVG, the SVG
 // plugin) made it.
 QIcon* current_icon = nullptr;
+// Its name in the icon theme, the desktop entry's Icon= and file name: the
+// practice program has an icon of its own.
+QString& IconName() {
+  static QString name = QStringLiteral(LADLEWISE_APP_ID);
+  return name;
+}
 
-// The built-in icon: the pixels rendered from the SVG at build time, in
-// Qt's own pixmap format, read where the resources keep them.
+// The built-in icon: the PNG files rendered from the SVG at build time, read
+// by Qt's own PNG reader, named (no other reader is asked to look at them).
 QIcon BuiltInIcon() {
   QIcon icon;
   for (int size : {LADLEWISE_ICON_SIZES}) {
-    const QResource file(QStringLiteral(":/icons/%1.argb").arg(size));
-    if (file.compressionAlgorithm() != QResource::NoCompression ||
-        file.size() != static_cast<qint64>(size) * size * 4) {
-      continue;
-    }
-    icon.addPixmap(QPixmap::fromImage(
-        QImage(file.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied)));
+    QImageReader reader(QStringLiteral(":/icons/%1/%2.png").arg(IconName()).arg(size), "png");
+    const QImage image = reader.read();
+    if (image.size() == QSize(size, size)) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }
@@ -52,13 +55,13 @@ QIcon& CurrentIcon() {
   return *current_icon;
 }
 
-// The installed theme's icon is the one the menu shows; a build tree, or a
-// desktop whose theme lacks it, keeps the same SVG from the resources.
-// Asking the theme walks every size folder of every icon theme for the name,
-// milliseconds the first window would wait for, so the windows start with
-// the SVG and take the theme's copy of it once they are up.
+// The installed theme's icon is the one the menu shows (a theme may draw its
+// own); a build tree, or a desktop whose theme lacks it, keeps the same
+// picture built in. Asking the theme walks every size folder of every icon
+// theme for the name, milliseconds the first window would wait for, so the
+// windows start with the built-in icon and take the theme's once they are up.
 void AdoptThemeIcon() {
-  const QIcon themed = QIcon::fromTheme(QStringLiteral(LADLEWISE_APP_ID));
+  const QIcon themed = QIcon::fromTheme(IconName());
   if (themed.isNull()) return;
   const qint64 previous = CurrentIcon().cacheKey();
   CurrentIcon() = themed;
@@ -78,6 +81,12 @@ void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
   // Qt takes from the desktop file name. Set before the first window maps.
   QCoreApplication::setApplicationName(QString::fromUtf8(program_name));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(desktop_id));
+  // The icon has the desktop entry's name; any made for another is dropped.
+  const QString name = QString::fromUtf8(desktop_id);
+  if (name != IconName()) {
+    IconName() = name;
+    if (current_icon != nullptr) *current_icon = BuiltInIcon();
+  }
   QGuiApplication::setWindowIcon(AppIcon());
   QTimer::singleShot(kThemeIconDelayMs, [] { AdoptThemeIcon(); });
 }
