@@ -88,7 +88,10 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
   if (response_headers) response_headers->clear();
   const std::optional<bool> post = WorkerSendsPost(method);
   std::optional<UrlParts> parts = SplitUrl(url);
-  if (!post || !parts) return "";
+  if (!post || !parts) {
+    if (parts) platform::Wipe(parts->object);
+    return "";
+  }
   TransferRequest request;
   request.url = *parts;
   platform::Wipe(parts->object);
