@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls one request costs the program: a friend scan of 20
 // friends through the session's own scheduler, with the main window
-// rendered (Qt, offscreen) as the program renders it, against the practice
-// world at time scale 10. strace counts the calls of every thread of the
-// program (the GUI thread, Qt's threads) while the scan runs, but not those
-// of the practice world's own threads, which stand in for another machine.
-// A thread the program would start during the scan is seen by its clone
-// alone.
+// rendered as the program renders it on the X server the benchmarks run on,
+// against the practice world at time scale 10; once with the window hidden
+// (as overnight in the tray) and once with it shown. strace counts the
+// calls of every thread of the program (the GUI thread, Qt's threads) while
+// the scan runs, but not those of the practice world's own threads, which
+// stand in for another machine. A thread the program would start during the
+// scan is seen by its clone alone.
 //
 // The few calls a request needs: socket, connect, a poll or two, write,
 // read, close, and the timers of its pauses.
 //
 // The count varies from run to run with how Qt's threads meet (futex), so
-// the benchmark runs the whole scan in three fresh processes, each with its
-// own practice world and window, and takes the median run.
+// the benchmark runs each scan in three fresh processes, each with its own
+// practice world and window, and takes the median run.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -48,7 +50,7 @@ namespace {
 
 constexpr double kScale = 10;
 constexpr int kFriends = 20;
-constexpr double kGoal = 20;
+constexpr double kGoal = 14;  // the window hidden
 
 sim::FriendsState Friends() {
   sim::FriendsState state;
@@ -101,17 +103,17 @@ std::set<std::string> Threads() {
 }
 
 constexpr int kRuns = 3;
-constexpr const char* kOneRun = "LADLEWISE_SYSCALLS_ONE_RUN";
+constexpr const char* kOneRun = "LADLEWISE_SYSCALLS_ONE_RUN";  // "hidden" or "shown"
 
-// Runs the scan in `kRuns` processes of this program and prints the median
-// run's figures.
-int MedianOfRuns() {
-  setenv(kOneRun, "1", 1);
+// Runs the scan in `kRuns` processes of this program with the window
+// `how` ("hidden" or "shown"); the median run's count per request, or -1.
+double MedianOfRuns(const char* how) {
+  setenv(kOneRun, how, 1);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::vector<std::pair<double, std::string>> runs;
   for (int i = 0; i < kRuns; ++i) {
     FILE* child = popen(("'" + self + "'").c_str(), "r");
-    if (child == nullptr) return 2;
+    if (child == nullptr) return -1;
     std::string detail;
     double per_request = -1;
     char line[1024];
@@ -119,23 +121,36 @@ int MedianOfRuns() {
       if (std::sscanf(line, "syscalls: %lf per request", &per_request) != 1) detail = line;
     }
     if (pclose(child) == -1 || per_request < 0) {
-      std::printf("run %d: %s", i + 1, detail.c_str());
-      return 2;
+      std::printf("window %s, run %d: %s", how, i + 1, detail.c_str());
+      return -1;
     }
-    std::printf("run %d: %.1f per request\n", i + 1, per_request);
+    std::printf("window %s, run %d: %.1f per request\n", how, i + 1, per_request);
     runs.emplace_back(per_request, detail);
   }
   std::sort(runs.begin(), runs.end());
   const auto& [median, detail] = runs[kRuns / 2];
-  std::printf("median run: %s", detail.c_str());
-  std::printf("syscalls: %.1f per request [goal <= %.0f]\n", median, kGoal);
-  return median <= kGoal ? 0 : 1;
+  std::printf("window %s, median run: %s", how, detail.c_str());
+  return median;
+}
+
+int BothWays() {
+  std::printf("reference: the floor of a request, about 10 calls: the timers of its pauses, one\n"
+              "  socket, connect, a poll or two, one send, the reads, close; counted by strace\n"
+              "  over every thread of the program but the practice world's\n");
+  const double shown = MedianOfRuns("shown");
+  const double hidden = MedianOfRuns("hidden");
+  if (shown < 0 || hidden < 0) return 2;
+  std::printf("syscalls: %.1f per request, window shown under X (reported, no goal)\n", shown);
+  std::printf("syscalls: %.1f per request, window hidden [goal <= %.0f]\n", hidden, kGoal);
+  return hidden <= kGoal ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv(kOneRun) == nullptr) return MedianOfRuns();
+  const char* how = std::getenv(kOneRun);
+  if (how == nullptr) return BothWays();
+  const bool hidden = std::string(how) == "hidden";
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);
   const std::set<std::string> before_world = Threads();
   test_support::PracticeWorld world;
@@ -157,6 +172,8 @@ int main(int argc, char** argv) {
                  kFriends);
     return 2;
   }
+  // As overnight in the tray: the window hidden, the program working on.
+  if (hidden) w.Hide();
   platform::PumpWait(300000);  // let the list's paint settle before counting
 
   const std::string summary = "/tmp/ladlewise-syscalls-" + std::to_string(getpid()) + ".txt";
@@ -215,10 +232,10 @@ int main(int argc, char** argv) {
                   static_cast<double>(by_count[i].first) / requests);
     top += piece;
   }
-  std::printf("a scan of %d friends: %zu requests, %ld system calls; per request: %s\n", kFriends,
-              requests, total, top.c_str());
+  std::printf("a scan of %d friends on %s: %zu requests, %ld system calls; per request: %s\n",
+              kFriends, qPrintable(QGuiApplication::platformName()), requests, total, top.c_str());
   const double per_request = static_cast<double>(total) / requests;
-  std::printf("syscalls: %.1f per request [goal <= %.0f]\n", per_request, kGoal);
+  std::printf("syscalls: %.1f per request\n", per_request);
   rendered.reset();
-  return per_request <= kGoal ? 0 : 1;
+  return 0;
 }

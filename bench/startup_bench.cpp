@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up at the floor: `ladlewise` (its practice world in a process of
-// its own) against a bare Qt Widgets window of the same size, started in
-// turn on a private X server: the time from exec to the first top-level
-// window mapped, and the resident size once the window is up. Medians of
-// interleaved runs, as ratios. Beside them, for reading a run on a busy
-// machine, the on-CPU time of all the process's threads at the map: the
-// wall-clock ratio carries whatever else the machine was doing, the CPU
-// time only the process's own work.
+// its own) against two references, started in turn on a private X server:
+// a bare window (Qt Widgets alone, one QLabel) and the same window linking
+// and calling once into every library the program links. The time from
+// exec to the first top-level window mapped, and the resident size once the
+// window is up. Medians of interleaved runs, as ratios; the goals are
+// against the window that links the same libraries, so that the ratio is
+// the program's own work. Beside them, for reading a run on a busy machine,
+// the on-CPU time of all the process's threads at the map: the wall-clock
+// ratio carries whatever else the machine was doing, the CPU time only the
+// process's own work.
 //
 // The whole run lives in a network namespace of its own when it may make
 // one, so the practice world's fixed ports (the program's defaults) clash
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_timing.h"
@@ -44,7 +48,7 @@ using bench::Median;
 
 constexpr int kRuns = 31;
 constexpr double kTimeGoal = 1.15;
-constexpr double kRssGoal = 1.25;
+constexpr double kRssGoal = 1.15;
 constexpr int kSettleMs = 700;  // after the map: the window's set-up done
 
 using Clock = std::chrono::steady_clock;
@@ -164,7 +168,8 @@ int main() {
   const std::filesystem::path build = self.parent_path().parent_path();
   const std::string program = (build / "src/app/ladlewise").string();
   const std::string sim = (build / "sim/ladlewise-sim").string();
-  const std::string reference = (self.parent_path() / "startup_reference").string();
+  const std::string bare_window = (self.parent_path() / "bare_window").string();
+  const std::string same_libraries = (self.parent_path() / "same_libraries_window").string();
   const std::filesystem::path temp =
       std::filesystem::temp_directory_path() / ("ladlewise-startup-" + std::to_string(getpid()));
   std::filesystem::create_directories(temp / "home");
@@ -206,55 +211,79 @@ int main() {
       "XDG_DATA_HOME=" + (temp / "home/.local/share").string(),
       "XDG_STATE_HOME=" + (temp / "home/.local/state").string(),
       "XDG_CACHE_HOME=" + (temp / "home/.cache").string()};
-  std::vector<Run> ours, bare;
-  for (int i = 0; i < kRuns; ++i) {
-    // Alternate which goes first, so neither always follows the other.
-    for (int k = 0; k < 2; ++k) {
-      if ((i + k) % 2 == 0) {
-        ours.push_back(StartAndMap(x, {(temp / "ladlewise").string()}, env,
-                                   (temp / "ladlewise.log").string()));
-      } else {
-        bare.push_back(StartAndMap(x, {reference}, env, (temp / "reference.log").string()));
+  // The program and its two references, in a turning order, so that none
+  // always follows another.
+  struct Subject {
+    const char* name;
+    std::string path;
+    std::vector<Run> runs;
+  };
+  Subject subjects[] = {{"ladlewise", (temp / "ladlewise").string(), {}},
+                        {"bare window", bare_window, {}},
+                        {"same-libraries window", same_libraries, {}}};
+  constexpr int kSubjects = 3;
+  bool all_mapped = true;
+  for (int i = 0; i < kRuns && all_mapped; ++i) {
+    for (int k = 0; k < kSubjects; ++k) {
+      Subject& subject = subjects[(i + k) % kSubjects];
+      subject.runs.push_back(
+          StartAndMap(x, {subject.path}, env, (temp / "subject.log").string()));
+      // A window that never maps will not map the next time either.
+      if (subject.runs.back().map_ms < 0) {
+        std::printf("%s: a window was never mapped: void\n%s\n", subject.name,
+                    ReadAll((temp / "subject.log").string()).c_str());
+        all_mapped = false;
+        break;
       }
     }
-    // A window that never maps will not map the next time either.
-    if (ours.back().map_ms < 0 || bare.back().map_ms < 0) break;
   }
   Stop(world);
   xcb_disconnect(x);
   Stop(xvfb);
-
-  std::vector<double> ours_ms, bare_ms, ours_cpu, bare_cpu, ours_mb, bare_mb;
-  for (const Run& r : ours) {
-    ours_ms.push_back(r.map_ms);
-    ours_cpu.push_back(r.cpu_ms);
-    ours_mb.push_back(r.rss_mb);
-  }
-  for (const Run& r : bare) {
-    bare_ms.push_back(r.map_ms);
-    bare_cpu.push_back(r.cpu_ms);
-    bare_mb.push_back(r.rss_mb);
-  }
-  const bool all_mapped =
-      std::none_of(ours.begin(), ours.end(), [](const Run& r) { return r.map_ms < 0; }) &&
-      std::none_of(bare.begin(), bare.end(), [](const Run& r) { return r.map_ms < 0; });
-  if (!all_mapped) {
-    std::printf("a window was never mapped: void\n%s\n",
-                ReadAll((temp / "ladlewise.log").string()).c_str());
-    std::filesystem::remove_all(temp);
-    return 2;
-  }
   std::filesystem::remove_all(temp);
-  const double time_ratio = Median(ours_ms) / Median(bare_ms);
-  const double rss_ratio = Median(ours_mb) / Median(bare_mb);
-  std::printf("%d runs each%s: ladlewise %.1f ms, %.1f MB; bare window %.1f ms, %.1f MB\n", kRuns,
-              own_network ? "" : " (shared network: the practice world's ports may clash)",
-              Median(ours_ms), Median(ours_mb), Median(bare_ms), Median(bare_mb));
-  std::printf("on-CPU time to the map, all threads: ladlewise %.1f ms, bare window %.1f ms: %.2f\n",
-              Median(ours_cpu), Median(bare_cpu), Median(ours_cpu) / Median(bare_cpu));
-  std::printf("rss at login window: ratio %.2f [goal <= %.2f]\n", rss_ratio, kRssGoal);
-  std::printf(
-      "start-up: ratio %.2f to a bare window of the same size (exec to mapped) [goal <= %.2f]\n",
-      time_ratio, kTimeGoal);
+  if (!all_mapped) return 2;
+
+  struct Figures {
+    double ms, cpu_ms, mb;
+  };
+  const auto figures = [](const Subject& subject) {
+    std::vector<double> ms, cpu, mb;
+    for (const Run& r : subject.runs) {
+      ms.push_back(r.map_ms);
+      cpu.push_back(r.cpu_ms);
+      mb.push_back(r.rss_mb);
+    }
+    return Figures{Median(ms), Median(cpu), Median(mb)};
+  };
+  const Figures ours = figures(subjects[0]);
+  const Figures bare = figures(subjects[1]);
+  const Figures same = figures(subjects[2]);
+  std::printf("references (bench/bare_window.cpp, bench/same_libraries_window.cpp):\n"
+              "  bare window: one window of the login window's size, a Chinese title and one\n"
+              "    QLabel of Chinese text; Qt Core, Gui and Widgets alone\n"
+              "  same-libraries window: the bare window, having first called one version\n"
+              "    function each of Qt Network, Qt D-Bus, json-c, libcurl, libpsl, SQLite,\n"
+              "    libsodium, libpng and OpenSSL's libcrypto (the libraries ladlewise links)\n");
+  std::printf("%d runs each on Xvfb (xcb)%s, exec to the first window mapped; resident %d ms "
+              "after it\n",
+              kRuns, own_network ? "" : " (shared network: the practice world's ports may clash)",
+              kSettleMs);
+  for (const auto& [name, f] : {std::pair<const char*, Figures>{"ladlewise", ours},
+                                {"bare window", bare},
+                                {"same-libraries window", same}}) {
+    std::printf("  %-22s %6.1f ms (on-CPU, all threads, %5.1f ms), %5.1f MB\n", name, f.ms,
+                f.cpu_ms, f.mb);
+  }
+  std::printf("against the bare window: start-up %.2f, rss %.2f, on-CPU %.2f\n",
+              ours.ms / bare.ms, ours.mb / bare.mb, ours.cpu_ms / bare.cpu_ms);
+  std::printf("on-CPU time to the map against the same-libraries window: %.2f\n",
+              ours.cpu_ms / same.cpu_ms);
+  const double time_ratio = ours.ms / same.ms;
+  const double rss_ratio = ours.mb / same.mb;
+  std::printf("start-up: ratio %.2f to a window linking the same libraries [goal <= %.2f]\n",
+              time_ratio, kTimeGoal);
+  std::printf("rss at login window: ratio %.2f to a window linking the same libraries "
+              "[goal <= %.2f]\n",
+              rss_ratio, kRssGoal);
   return time_ratio <= kTimeGoal && rss_ratio <= kRssGoal ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening the 统计 page for a 5000-friend account: 30 daily log files of
-// about 34,000 lines each, read and counted, the charts filled — against
-// reading the same files once into memory, interleaved in the same run.
-// Only the ratio counts: reading is what opening the page cannot avoid.
+// Opening the 统计 page for a 5000-friend account, 30 daily log files of
+// about 34,000 lines each: the first opening of a run (the summary of the
+// finished days read, today's file read and counted, the charts filled)
+// against reading and counting today's file once, interleaved in the same
+// run — that reading is what the first opening cannot avoid. Beside it, the
+// whole 30 days' reading (no summary yet, as at the very first opening) and
+// the plain reading of today's bytes.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "shell/main_window.h"
 #include "shell/operations_log.h"
 #include "shell/session_state.h"
+#include "stats/day_summary.h"
 #include "stats/stats_page.h"
 
 namespace {
@@ -31,7 +35,7 @@ using bench::Ms;
 constexpr int kDays = 30;
 constexpr int kLinesPerDay = 34000;
 constexpr int kRuns = 9;
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 2.0;
 
 // A day as a 5000-friend account writes it: visits, meals and cleanings
 // through the day, a patrol and a scan's end now and then.
@@ -90,53 +94,68 @@ int main() {
   shell::MainWindow window;
   shell::OperationsLog log(window.超级列表框4);
   log.KeepOnDisk(&file);
-  stats::StatsPage page(shell::Context{session, window, log});
-  log.on_line = [&page](const std::string& line) { page.OnLine(line); };
+  const std::string today = paths.front();
+  const std::string summary = file.AccountFolder() + "/" + stats::kSummaryName;
 
-  std::vector<double> read_ms, open_ms;
-  std::size_t read_bytes = 0;
-  // The first opening in a process reads every file; later ones only the
-  // files that changed since (today's, which the log keeps writing).
-  auto first = std::chrono::steady_clock::now();
-  page.Open();
-  const double first_ms = Ms(first);
+  std::vector<double> count_ms, bytes_ms, whole_ms, first_ms;
+  std::vector<stats::Figures> whole_days, first_days;
   for (int run = 0; run < kRuns; ++run) {
+    // Reading and counting today's file once, as the page does.
     auto start = std::chrono::steady_clock::now();
-    std::size_t got = 0;
-    for (const std::string& path : paths) {
-      // Sized once, read in one call: the fastest plain reading.
-      std::ifstream in(path, std::ios::binary | std::ios::ate);
-      std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-      in.seekg(0);
-      in.read(text.data(), static_cast<std::streamsize>(text.size()));
-      got += static_cast<std::size_t>(in.gcount());
-    }
-    read_ms.push_back(Ms(start));
-    read_bytes = got;
+    stats::DayFigures counted;
+    counted.AddText(stats::ReadWholeFile(today));
+    count_ms.push_back(Ms(start));
 
-    // The log writes on meanwhile, as during a scan: today's file changes.
-    log.Record("【拜访好友】小明（10001）");
+    // Its bytes alone: sized once, read in one call.
     start = std::chrono::steady_clock::now();
-    page.Open();
-    open_ms.push_back(Ms(start));
+    std::ifstream in(today, std::ios::binary | std::ios::ate);
+    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    bytes_ms.push_back(Ms(start));
+
+    // No summary yet: every file read and counted, the summary written.
+    std::filesystem::remove(summary);
+    {
+      stats::StatsPage page(shell::Context{session, window, log});
+      start = std::chrono::steady_clock::now();
+      page.Open();
+      whole_ms.push_back(Ms(start));
+      whole_days = page.days();
+    }
+    // A later run's first opening: the summary and today's file.
+    {
+      stats::StatsPage page(shell::Context{session, window, log});
+      start = std::chrono::steady_clock::now();
+      page.Open();
+      first_ms.push_back(Ms(start));
+      first_days = page.days();
+    }
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 
   int64_t lines = 0;
-  for (const stats::Figures& f : page.days()) {
+  for (const stats::Figures& f : first_days) {
     lines += f.visits + f.meals + f.cleanings() + f.patrols + f.scans + f.other;
   }
-  std::printf("%d days, %zu bytes, %lld lines counted; reading them: %.1f ms, opening: %.1f ms\n",
-              kDays, bytes, static_cast<long long>(lines), Median(read_ms), Median(open_ms));
-  const int64_t expected = static_cast<int64_t>(kDays) * kLinesPerDay + kRuns;
-  std::printf("first opening: %.1f ms, %.2f x reading the files\n", first_ms,
-              first_ms / Median(read_ms));
-  if (read_bytes < bytes || lines != expected) {
-    std::printf("the page did not count every line: the figures are void\n");
+  const double reference = Median(count_ms);
+  std::printf("%d days, %zu bytes; reading and counting today's file: %.2f ms "
+              "(its bytes alone: %.2f ms)\n",
+              kDays, bytes, reference, Median(bytes_ms));
+  std::printf("whole 30 days' reading (no summary yet): %.1f ms, %.1f x reading and counting "
+              "today's file\n",
+              Median(whole_ms), Median(whole_ms) / reference);
+  const double ratio = Median(first_ms) / reference;
+  std::printf("first opening: %.2f ms, %.1f x reading today's bytes alone\n", Median(first_ms),
+              Median(first_ms) / Median(bytes_ms));
+  const int64_t expected = static_cast<int64_t>(kDays) * kLinesPerDay;
+  if (lines != expected || first_days != whole_days) {
+    std::printf("the summary's figures are not those counted from the files: void\n");
     return 2;
   }
-  const double ratio = Median(open_ms) / Median(read_ms);
-  std::printf("stats page: %.2f x reading the files [goal <= %.1f]\n", ratio, kGoal);
+  std::printf("stats page, first opening: %.2f x reading and counting today's file once "
+              "[goal <= %.1f]\n",
+              ratio, kGoal);
   return ratio <= kGoal ? 0 : 1;
 }

@@ -307,6 +307,10 @@ LoginService::Reply LoginService::ServeSignIn(std::string_view query, std::strin
                                 "; Path=/");
   }
   reply.set_cookies.push_back("skey=" + attempt.skey + "; Path=/");
+  if (!options_.sign_in_redirect.empty()) {
+    reply.status = 302;
+    reply.location = options_.sign_in_redirect;
+  }
   return reply;
 }
 
@@ -388,6 +392,11 @@ void LoginService::SetVersionText(std::string text) {
 void LoginService::SetPassword(std::string password) {
   std::lock_guard lock(mutex_);
   options_.password = std::move(password);
+}
+
+void LoginService::SetSignInRedirect(std::string url) {
+  std::lock_guard lock(mutex_);
+  options_.sign_in_redirect = std::move(url);
 }
 
 void LoginService::SetRedirectLanding(bool redirect) {

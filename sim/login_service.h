@@ -19,7 +19,8 @@
 //                      practice world in another process)
 //
 // Modes for the client's tests (LoginServiceOptions): the landing page
-// answers with a redirect to /home.php, which serves it; the sign-in sets a
+// answers with a redirect to /home.php, which serves it; the sign-in
+// answers with a redirect to a URL of the test's choosing; the sign-in sets a
 // second cookie whose name contains "skey" ("p_skey") before the real one;
 // every reply plants extra Set-Cookie lines (a second, hostile host on
 // another loopback address, see Start); captcha replies are held back.
@@ -62,6 +63,10 @@ struct LoginServiceOptions {
   // A successful sign-in also sets "p_skey", before "skey", with another
   // value.
   bool overlapping_cookie_names = false;
+  // When not empty, a successful sign-in answers 302 to this URL (as the
+  // service sends a browser on when ptredirect=1 asks it to), its cookies
+  // set all the same.
+  std::string sign_in_redirect;
   // Set-Cookie values that every reply carries as well.
   std::vector<std::string> planted_cookies;
 };
@@ -108,6 +113,7 @@ class LoginService {
   // The modes of LoginServiceOptions, for a service already running.
   void SetRedirectLanding(bool redirect);
   void SetOverlappingCookieNames(bool overlapping);
+  void SetSignInRedirect(std::string url);
   void SetPlantedCookies(std::vector<std::string> cookies);
 
   std::vector<SignInAttempt> SignIns() const;

@@ -58,6 +58,10 @@ void BuyWindowHost::Open() {
   open_ = std::make_unique<Open_>(game_);
   Open_& o = *open_;
   o.window.ForDish(game_.window.超级列表框6.Cell(game_.window.超级列表框6.current_row(), 0));
+  // Practice mode's mark, as on the program's other windows.
+  if (const std::string& mark = game_.connection.title_mark(); !mark.empty()) {
+    o.window.SetTitle(o.window.title() + " " + mark);
+  }
   o.window.农场作物1.on_click = [&o] { o.operation.GetBuyableCount(); };
   o.window.购买.on_click = [&o] { o.operation.Buy(); };
   o.window.on_destroy = [&o] {

@@ -5,6 +5,7 @@
 // would, so the program ends the ordinary way (logout request included).
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/no_dump.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/runtime.h"
 #include "platform/qt/stop_signals.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   if (int code = 0; app::AnswerCommandLine(app::CommandLineProgram::kLadlewise, argc, argv, code)) {
     return code;
   }
+  // Before anything holds a secret: no core dump, no debugger attaching.
+  platform::MakeProcessUndumpable();
   // Before the runtime: no thread may start with the signals unblocked.
   platform::qt::StopSignals stop_signals;
   platform::qt::Runtime runtime(argc, argv, /*gui=*/true);

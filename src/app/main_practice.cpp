@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/no_dump.h"
 #include "ladlewise_sim/practice_world.h"
 #include "ladlewise_sim/world_friends.h"
 #include "login/accounts_folder.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   if (int code = 0; app::AnswerCommandLine(app::CommandLineProgram::kPractice, argc, argv, code)) {
     return code;
   }
+  // Before anything holds a secret: no core dump, no debugger attaching.
+  platform::MakeProcessUndumpable();
   // Before the runtime and the practice world: no thread may start with the
   // signals unblocked.
   platform::qt::StopSignals stop_signals;

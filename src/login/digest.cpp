@@ -3,11 +3,17 @@
 
 #include "platform/md5.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 
 namespace login {
 
+// What is hashed here is a password or a digest that signs in: every copy
+// made on the way is wiped once it has served (platform/wipe.h), and each
+// is made at its full size at once, so that no growing copy leaves a freed
+// shorter one behind.
+
 std::string ScriptBytes(std::string_view utf8) {
-  const std::string text = platform::Utf8ToGbk(utf8);
+  std::string text = platform::Utf8ToGbk(utf8);
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -15,22 +21,44 @@ std::string ScriptBytes(std::string_view utf8) {
     // UTF-16 unit.
     bytes.push_back(static_cast<char>(platform::NextCodePoint(text, i) & 0xFF));
   }
+  platform::Wipe(text);
   return bytes;
 }
 
-std::string Md5(std::string_view text) { return platform::Md5HexUpper(ScriptBytes(text)); }
+std::string Md5(std::string_view text) {
+  std::string bytes = ScriptBytes(text);
+  std::string digest = platform::Md5HexUpper(bytes);
+  platform::Wipe(bytes);
+  return digest;
+}
 
 std::string Md5_3(std::string_view text) {
-  return platform::Md5HexUpper(platform::Md5Raw(platform::Md5Raw(ScriptBytes(text))));
+  std::string bytes = ScriptBytes(text);
+  std::string first = platform::Md5Raw(bytes);
+  std::string second = platform::Md5Raw(first);
+  std::string digest = platform::Md5HexUpper(second);
+  platform::Wipe(bytes);
+  platform::Wipe(first);
+  platform::Wipe(second);
+  return digest;
 }
 
 std::string PasswordDigest(std::string_view password_box) {
   if (platform::GbkLength(password_box) == 32) return std::string(password_box);
-  return Md5_3(platform::TrimBlanks(password_box));
+  std::string password = platform::TrimBlanks(password_box);
+  std::string digest = Md5_3(password);
+  platform::Wipe(password);
+  return digest;
 }
 
 std::string LoginDigest(std::string_view password_digest, std::string_view captcha) {
-  return Md5(std::string(password_digest) + platform::AsciiUpper(captcha));
+  std::string text;
+  text.reserve(password_digest.size() + captcha.size());
+  text.append(password_digest);
+  for (const char c : captcha) text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  std::string digest = Md5(text);
+  platform::Wipe(text);
+  return digest;
 }
 
 std::string LandingPageUrl(std::string_view social_site_host) {
@@ -81,13 +109,23 @@ std::string TypedQueryValue(std::string_view text) {
 std::string SignInUrl(std::string_view login_service_host, std::string_view social_site_host,
                       std::string_view qq, std::string_view login_digest,
                       std::string_view captcha) {
-  std::string url = "http://" + std::string(login_service_host) + "/login?";
-  url += "u=" + TypedQueryValue(qq);
-  url += "&p=" + std::string(login_digest);
-  url += "&verifycode=" + TypedQueryValue(captcha);
-  url += "&aid=15000102";
-  url += "&u1=" + EncodeRedirect(LandingPageUrl(social_site_host));
-  url += "&h=1&ptredirect=1&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert";
+  // The URL carries the login digest: it is made in one buffer of its full
+  // size, so no shorter copy of it is freed on the way (the caller wipes
+  // the URL once the request is made).
+  const std::string user = TypedQueryValue(qq);
+  const std::string code = TypedQueryValue(captcha);
+  const std::string landing = EncodeRedirect(LandingPageUrl(social_site_host));
+  constexpr std::string_view kTail = "&h=1&ptredirect=1&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert";
+  std::string url;
+  url.reserve(64 + login_service_host.size() + user.size() + login_digest.size() + code.size() +
+              landing.size() + kTail.size());
+  url.append("http://").append(login_service_host).append("/login?");
+  url.append("u=").append(user);
+  url.append("&p=").append(login_digest);
+  url.append("&verifycode=").append(code);
+  url.append("&aid=15000102");
+  url.append("&u1=").append(landing);
+  url.append(kTail);
   return url;
 }
 

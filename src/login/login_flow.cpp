@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "login/login_flow.h"
 
+#include <optional>
 #include <string_view>
 
 #include "login/digest.h"
 #include "login/login_window.h"
 #include "login/saved_accounts.h"
+#include "platform/png.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 #include "web/http_client.h"
 
 namespace login {
@@ -55,16 +58,9 @@ bool ServiceAnswered(const std::string& body, const std::string& headers) {
   return status > 0 && status < 400;
 }
 
-bool LooksLikePicture(const std::string& bytes) {
-  // The formats a picture box shows, by their signatures.
-  for (const std::string_view signature :
-       {std::string_view("\x89PNG\r\n\x1a\n", 8), std::string_view("\xFF\xD8\xFF", 3),
-        std::string_view("GIF8", 4), std::string_view("BM", 2)}) {
-    if (bytes.size() > signature.size() && bytes.compare(0, signature.size(), signature) == 0) {
-      return true;
-    }
-  }
-  return false;
+bool CaptchaPicture(std::string_view bytes) {
+  const std::optional<platform::PictureSize> size = platform::DeclaredPictureSize(bytes);
+  return size && size->width <= kCaptchaMaxWidth && size->height <= kCaptchaMaxHeight;
 }
 
 LoginFlow::LoginFlow(LoginWindow& window, web::HttpClient& http, const shell::Settings& settings,
@@ -92,9 +88,12 @@ void LoginFlow::LoadCaptcha(bool on_worker) {
   if (window_.destroyed()) return;
   if (load == captcha_loads_) {
     // Without a picture the box would be blank, and nobody would know a
-    // press on it tries again.
-    window_.画板1.SetText(LooksLikePicture(picture) ? "" : kCaptchaFailedText);
-    window_.画板1.SetImage(std::move(picture));
+    // press on it tries again. Bytes that are no captcha (an error page, a
+    // picture declaring more pixels than a captcha has) never reach the
+    // picture reader, which would allocate what the header declares.
+    const bool shown = CaptchaPicture(picture);
+    window_.画板1.SetText(shown ? "" : kCaptchaFailedText);
+    window_.画板1.SetImage(shown ? std::move(picture) : std::string());
     // What was typed read the picture that is gone.
     window_.编辑框3.SetText("");
   } else if (!picture.empty()) {
@@ -116,11 +115,14 @@ bool LoginFlow::Login() {
   // not change this attempt.
   const std::string qq_text = window_.组合框1.text();
   const std::string qq = platform::TrimBlanks(qq_text);
-  const std::string password_text = window_.编辑框QQ密码.text();
   const std::string captcha = platform::TrimBlanks(window_.编辑框3.text());
   // An empty box could only be refused by the service, and would spend the
-  // captcha; the user is told which one to fill instead.
-  const std::string missing = MissingFieldsText(qq, platform::TrimBlanks(password_text), captcha);
+  // captcha; the user is told which one to fill instead. (The password is
+  // not copied to be looked at: only whether it holds more than blanks.)
+  const bool password_given =
+      window_.编辑框QQ密码.text().find_first_not_of(' ') != std::string::npos;
+  const std::string missing =
+      MissingFieldsText(qq, password_given ? std::string("*") : std::string(), captcha);
   if (!missing.empty()) {
     platform::ShowMessageBox(missing, kLoginFailedTitle, platform::MessageButtons::kOk);
     return false;
@@ -138,25 +140,33 @@ bool LoginFlow::Login() {
     return false;
   }
 
-  const std::string password_digest = PasswordDigest(password_text);
-  const std::string login_digest = LoginDigest(password_digest, captcha);
+  std::string password_digest = PasswordDigest(window_.编辑框QQ密码.text());
+  // The password has served once its digest is made. Every copy of it, of
+  // the digest and of the login digest is wiped as soon as it has served,
+  // and none outlives this call (the saved digest is what "记住密码" keeps).
+  // After a failure the box stays empty, to be typed again.
+  window_.编辑框QQ密码.WipeText();
+  std::string login_digest = LoginDigest(password_digest, captcha);
+  std::string sign_in_url = SignInUrl(settings_.login_service_host, settings_.social_site_host,
+                                      qq, login_digest, captcha);
+  platform::Wipe(login_digest);
   // The sign-in's reply is not read: what counts are the cookies it sets,
   // and whether it came at all.
   std::string sign_in_headers;
-  const std::string sign_in =
-      http_.FetchInline(SignInUrl(settings_.login_service_host, settings_.social_site_host, qq,
-                                  login_digest, captcha),
-                        "", "", "", "", &sign_in_headers);
+  const std::string sign_in = http_.FetchInline(sign_in_url, "", "", "", "", &sign_in_headers);
+  platform::Wipe(sign_in_url);
   std::string landing_headers;
   const std::string landing = http_.FetchInline(LandingPageUrl(settings_.social_site_host), "",
                                                 "", "", "", &landing_headers);
   const std::string session_key = http_.GetCookieValue(settings_.login_service_host, "skey");
 
   if (window_.destroyed()) {  // closed while the requests handled events
+    platform::Wipe(password_digest);
     signing_in_ = false;
     return false;
   }
   if (!LandingPageSignedIn(landing)) {
+    platform::Wipe(password_digest);
     // Another account may be tried now; this one is nobody's again.
     account_lock_.Release();
     const bool answered =
@@ -171,6 +181,7 @@ bool LoginFlow::Login() {
     return false;
   }
   HandOverSession(session_key, qq_text, password_digest);
+  platform::Wipe(password_digest);
   signing_in_ = false;
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "shell/file_lock.h"
 #include "shell/settings.h"
@@ -115,7 +116,14 @@ std::string MissingFieldsText(const std::string& qq, const std::string& password
 // then any bytes received count).
 bool ServiceAnswered(const std::string& body, const std::string& headers);
 
-// True when `bytes` start as a PNG, JPEG, GIF or BMP picture does.
-bool LooksLikePicture(const std::string& bytes);
+// A captcha is drawn for a box of 80 × 30 pixels (the service's own are
+// about 130 × 53); a picture declaring more than four times the box's width
+// or height is no captcha.
+inline constexpr uint32_t kCaptchaMaxWidth = 320;
+inline constexpr uint32_t kCaptchaMaxHeight = 120;
+
+// True when `bytes` are a PNG, JPEG, GIF or BMP picture whose header
+// declares a size within the captcha's bounds. Reads the header only.
+bool CaptchaPicture(std::string_view bytes);
 
 }  // namespace login

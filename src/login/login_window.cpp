@@ -71,6 +71,8 @@ void ChooseAccount(LoginWindow& window, const SavedAccounts& accounts) {
   // A record another user protected (or a damaged one) cannot be read back;
   // the password box then keeps whatever it holds.
   if (std::optional<std::string> digest = accounts.LookUp(window.组合框1.text())) {
+    // A password typed before goes, overwritten, not merely replaced.
+    window.编辑框QQ密码.WipeText();
     window.编辑框QQ密码.SetText(std::move(*digest));
   }
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "login/saved_accounts.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -185,21 +188,36 @@ bool SavedAccounts::Open() {
   std::error_code error;
   const std::filesystem::file_type type = std::filesystem::symlink_status(path(), error).type();
   if (type == std::filesystem::file_type::none) return false;  // cannot be looked at
-  const bool exists = type != std::filesystem::file_type::not_found;
+  if (type == std::filesystem::file_type::not_found) {
+    // SQLite would make the file 0644 less the umask, readable by every
+    // user, wherever it lies (beside the program, too): it is made here,
+    // empty and the owner's alone, and SQLite takes that mode for its
+    // journal as well. An empty file is an empty database.
+    const int fd = ::open(path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno != EEXIST) return false;
+    if (fd >= 0) ::close(fd);
+  } else {
+    // A file an earlier version made readable by others becomes the
+    // owner's alone (another user's file is left as it is).
+    struct stat file {};
+    if (::lstat(path().c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+        file.st_uid == ::geteuid() && (file.st_mode & 077) != 0) {
+      ::chmod(path().c_str(), file.st_mode & 0700);
+    }
+  }
   sqlite3* db = nullptr;
-  // An existing file is opened without SQLITE_OPEN_CREATE and checked
-  // before anything is written to it: a damaged file, or another program's
+  // The file is opened without SQLITE_OPEN_CREATE and checked before
+  // anything is written to it: a damaged file, or another program's
   // database, is refused as it stands, never repaired or added to. (Only a
   // hot journal of an interrupted save is rolled back by the open itself.)
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (exists ? 0 : SQLITE_OPEN_CREATE);
-  if (sqlite3_open_v2(path().c_str(), &db, flags, nullptr) != SQLITE_OK) {
+  constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(path().c_str(), &db, kFlags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return false;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  const Contents contents =
-      !exists ? Contents::kEmpty : (QuickCheckPasses(db) ? SchemaContents(db) : Contents::kForeign);
+  const Contents contents = QuickCheckPasses(db) ? SchemaContents(db) : Contents::kForeign;
   if (contents == Contents::kForeign ||
       (contents == Contents::kEmpty &&
        sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)) {

@@ -7,12 +7,28 @@
 #include <iterator>
 
 #include "platform/pump.h"
+#include "platform/wipe.h"
 
 namespace platform {
 
 void Control::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  Notify(Change::kText);
+}
+
+void Control::WipeText() {
+  const bool had_text = !text_.empty();
+  Wipe(text_);
+  if (had_text) Notify(Change::kText);
+}
+
+void Control::SetTextWiping(const std::string& text) {
+  if (text == text_) return;
+  Wipe(text_);
+  // Into the wiped buffer when it is large enough; a larger text moves to a
+  // new one and the wiped one is freed.
+  text_.assign(text);
   Notify(Change::kText);
 }
 
@@ -43,7 +59,11 @@ bool AllLettersOrDigits(const std::string& text) {
 bool EditBox::Type(const std::string& text) {
   if (digits_only && !AllDigits(text)) return false;
   if (letters_and_digits_only && !AllLettersOrDigits(text)) return false;
-  SetText(text);
+  if (password) {
+    SetTextWiping(text);
+  } else {
+    SetText(text);
+  }
   if (on_changed) on_changed();
   return true;
 }

@@ -65,6 +65,9 @@ class Control {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
+  // Empties the text, its bytes first overwritten where they lie (a
+  // password once its digest is made).
+  void WipeText();
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -101,6 +104,8 @@ class Control {
   void Notify(Change change, int row = -1, int column = -1) {
     if (observer) observer(*this, change, row, column);
   }
+  // SetText, the old text's bytes overwritten first.
+  void SetTextWiping(const std::string& text);
 
  private:
   ControlKind kind_;
@@ -133,7 +138,9 @@ class EditBox : public Control {
   bool digits_only = false;
   // Accepts ASCII letters and decimal digits only (typed input).
   bool letters_and_digits_only = false;
-  // Shows bullets instead of the text.
+  // Shows bullets instead of the text. Each typed text replaces the last
+  // with its bytes overwritten, so no earlier form of a password is left
+  // in freed memory.
   bool password = false;
   // Typed input: filtered by digits_only and letters_and_digits_only, then
   // stored and on_changed called. Returns false when the input was refused.

@@ -3,6 +3,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/wipe.h"
+
 namespace platform {
 
 // MD5 through libcrypto's EVP interface. Where the provider refuses MD5 (a
@@ -18,12 +20,16 @@ std::string Md5Raw(std::string_view bytes) {
   const void* data = bytes.empty() ? &kNothing : bytes.data();
   const int ok = EVP_Digest(data, bytes.size(), digest, &size, md5, nullptr);
   EVP_MD_free(md5);
-  if (ok != 1 || size != 16) return {};
-  return std::string(reinterpret_cast<const char*>(digest), size);
+  // What is hashed may be a password, and its digest one that signs in:
+  // no copy stays on the stack (libcrypto clears its own context).
+  std::string raw;
+  if (ok == 1 && size == 16) raw.assign(reinterpret_cast<const char*>(digest), size);
+  WipeBytes(digest, sizeof digest);
+  return raw;
 }
 
 std::string Md5HexUpper(std::string_view bytes) {
-  const std::string raw = Md5Raw(bytes);
+  std::string raw = Md5Raw(bytes);
   if (raw.empty()) return {};
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
@@ -33,6 +39,7 @@ std::string Md5HexUpper(std::string_view bytes) {
     hex.push_back(kHex[b >> 4]);
     hex.push_back(kHex[b & 0x0F]);
   }
+  Wipe(raw);
   return hex;
 }
 

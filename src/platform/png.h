@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer for pictures the program draws itself (the banner, the
-// practice captcha): 8-bit grey or RGB, written by libpng; and a reader for
-// the plain PNG files such pictures are, which the GUI reads without
-// setting up an image framework for them.
+// practice captcha): 8-bit grey or RGB, written by libpng. And, for
+// pictures that come from outside, what a picture's first bytes say: its
+// format and the size its header declares, read without decoding anything,
+// so that a picture too large for its place is refused before a reader
+// allocates its pixels.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,18 +21,25 @@ enum class PngColour { kGrey = 0, kRgb = 2 };
 // size that does not match.
 std::string EncodePng(int width, int height, PngColour colour, std::string_view pixels);
 
-struct RgbaPicture {
-  int width = 0;
-  int height = 0;
-  std::string rgba;  // `height` rows of `width` × 4 samples, alpha not premultiplied
+// The formats a picture box shows, told by their signatures.
+enum class PictureFormat { kNone, kPng, kJpeg, kGif, kBmp };
+
+PictureFormat FormatOf(std::string_view bytes);
+
+// The name Qt's image reader knows the format by ("png", "jpeg", "gif",
+// "bmp"); nullptr for kNone.
+const char* FormatName(PictureFormat format);
+
+struct PictureSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
 };
 
-// The samples of a PNG file of 8 bits or fewer per sample that asks for no
-// colour conversion (no gAMA, cHRM or iCCP chunk), as 8-bit RGBA:
-// palette, grey and missing alpha are expanded, nothing is converted.
-// Nothing for bytes that are no such picture (a 16-bit or colour-managed
-// file needs conversions its reader chooses), or for one of more than
-// 64 Mi pixels.
-std::optional<RgbaPicture> DecodePlainPng(std::string_view png);
+// The width and height the picture's header declares: a PNG's IHDR (which
+// must be the first chunk, 13 bytes long), a GIF's logical screen, a BMP's
+// info header (a negative height is a top-down picture), a JPEG's first
+// frame header (SOF0 to SOF15). Nothing for bytes of no known format, a
+// header cut short or out of shape, or a declared width or height of 0.
+std::optional<PictureSize> DeclaredPictureSize(std::string_view bytes);
 
 }  // namespace platform

@@ -17,14 +17,12 @@ int64_t Figures::cleanings() const {
   return SaturatingAdd(SaturatingAdd(own_cleanings, friend_cleanings), public_cleanings);
 }
 
+static_assert(sizeof(Figures) == std::size(kFigureFields) * sizeof(int64_t),
+              "every figure has its field, or the sums and the summary leave it out");
+
 Figures& Figures::operator+=(const Figures& m) {
-  for (int64_t Figures::*field :
-       {&Figures::experience, &Figures::coins, &Figures::meals, &Figures::own_cleanings,
-        &Figures::friend_cleanings, &Figures::public_cleanings, &Figures::visits,
-        &Figures::top_ups, &Figures::purchases, &Figures::purchase_cost, &Figures::hires,
-        &Figures::arrangements, &Figures::replenishments, &Figures::dismissals, &Figures::patrols,
-        &Figures::scans, &Figures::outage_minutes, &Figures::automatic_minutes, &Figures::other}) {
-    this->*field = SaturatingAdd(this->*field, m.*field);
+  for (const FigureField& field : kFigureFields) {
+    this->*field.member = SaturatingAdd(this->*field.member, m.*field.member);
   }
   return *this;
 }

@@ -41,6 +41,34 @@ struct Figures {
   bool operator==(const Figures&) const = default;
 };
 
+// Every figure by name: the sums and the summary of finished days
+// (day_summary.h) go through them all.
+struct FigureField {
+  const char* name;
+  int64_t Figures::*member;
+};
+inline constexpr FigureField kFigureFields[] = {
+    {"experience", &Figures::experience},
+    {"coins", &Figures::coins},
+    {"meals", &Figures::meals},
+    {"own_cleanings", &Figures::own_cleanings},
+    {"friend_cleanings", &Figures::friend_cleanings},
+    {"public_cleanings", &Figures::public_cleanings},
+    {"visits", &Figures::visits},
+    {"top_ups", &Figures::top_ups},
+    {"purchases", &Figures::purchases},
+    {"purchase_cost", &Figures::purchase_cost},
+    {"hires", &Figures::hires},
+    {"arrangements", &Figures::arrangements},
+    {"replenishments", &Figures::replenishments},
+    {"dismissals", &Figures::dismissals},
+    {"patrols", &Figures::patrols},
+    {"scans", &Figures::scans},
+    {"outage_minutes", &Figures::outage_minutes},
+    {"automatic_minutes", &Figures::automatic_minutes},
+    {"other", &Figures::other},
+};
+
 // a + b, held at the ends of int64 instead of wrapping.
 int64_t SaturatingAdd(int64_t a, int64_t b);
 

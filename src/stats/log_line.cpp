@@ -3,6 +3,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace stats {
 
@@ -57,6 +58,16 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && Same(text.data(), prefix);
 }
 
+// The last place of `mark` in `text`, as rfind, without a memcmp call at
+// every place tried.
+std::size_t LastOf(std::string_view text, std::string_view mark) {
+  if (mark.empty() || text.size() < mark.size()) return std::string_view::npos;
+  for (std::size_t at = text.size() - mark.size() + 1; at-- > 0;) {
+    if (text[at] == mark[0] && Same(text.data() + at, mark)) return at;
+  }
+  return std::string_view::npos;
+}
+
 // Whether `text` has the shape of `row` (its texts in order, data between
 // them); fills `data` when it has. The data are found from the right, the
 // last fixed text of each piece: the name, which may hold any of them,
@@ -73,13 +84,33 @@ bool Matches(std::string_view text, const shell::LineText& row,
   std::string_view rest = text.substr(first.size(), text.size() - first.size() - last.size());
   for (int k = row.data - 1; k >= 1; --k) {
     const std::string_view mark = row.texts[static_cast<std::size_t>(k)];
-    const std::size_t at = rest.rfind(mark);
+    const std::size_t at = LastOf(rest, mark);
     if (at == std::string_view::npos) return false;
     data[static_cast<std::size_t>(k)] = rest.substr(at + mark.size());
     rest = rest.substr(0, at);
   }
   data[0] = rest;
   return true;
+}
+
+// The table's rows by the first byte their line can start with, in the
+// table's order: every line of a day's file passes by, and most rows are
+// ruled out by that byte alone. Rows whose line starts with data come in
+// every list.
+using RowLists = std::array<std::vector<const shell::LineText*>, 256>;
+const RowLists& RowsStartingWith() {
+  static const RowLists lists = [] {
+    RowLists made;
+    for (const shell::LineText& row : shell::kLineTexts) {
+      for (std::size_t byte = 0; byte < made.size(); ++byte) {
+        if (row.texts[0].empty() || static_cast<unsigned char>(row.texts[0][0]) == byte) {
+          made[byte].push_back(&row);
+        }
+      }
+    }
+    return made;
+  }();
+  return lists;
 }
 
 }  // namespace
@@ -123,7 +154,10 @@ LogLine ReadLogLine(std::string_view line) {
   out.minute = stamp.minute;
   const std::string_view text = line.substr(0, at);
   std::array<std::string_view, 3> data;
-  for (const shell::LineText& row : shell::kLineTexts) {
+  const std::vector<const shell::LineText*>& rows =
+      RowsStartingWith()[static_cast<unsigned char>(text.empty() ? '\0' : text[0])];
+  for (const shell::LineText* candidate : rows) {
+    const shell::LineText& row = *candidate;
     if (!Matches(text, row, data)) continue;
     const bool names_operation = row.kind == LineKind::kOutage || row.kind == LineKind::kRecovered;
     if (names_operation && data[0].empty()) continue;

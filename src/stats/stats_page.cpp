@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <limits>
-#include <set>
 
 #include "platform/text.h"
 #include "shell/log_file.h"
+#include "stats/day_summary.h"
 
 namespace stats {
 
@@ -49,13 +49,54 @@ StatsPage::StatsPage(shell::Context shell) : shell_(shell) {}
 
 bool StatsPage::shown() const { return shell_.window.选择夹1.current() == kPage; }
 
+namespace {
+
+struct FileState {
+  int64_t size = -1;  // -1: no file
+  int64_t changed_ns = -1;
+};
+
+FileState StateOf(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Replaces the summary at `path` whole (a reader never sees half of it);
+// a summary that cannot be written is counted anew next time.
+void WriteSummary(const std::string& path, const std::string& text) {
+  const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool whole = close(fd) == 0 && done == text.size();
+  if (!whole || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+}
+
+}  // namespace
+
 void StatsPage::Open() {
   const std::string folder = shell_.log.FileFolder();
   const int64_t now = platform::EpochSecondsNow();
   days_.assign(kDays, Figures{});
-  std::set<std::string> shown_paths;
   day_names_.assign(kDays, std::string());
   day_titles_.assign(kDays, std::string());
+  // The summary is read at the first opening for a folder; after that, what
+  // this page counted is the newer.
+  if (folder != counted_folder_) {
+    counted_folder_ = folder;
+    today_size_ = today_changed_ns_ = -1;  // another account's today
+    counted_ = folder.empty() ? CountedDays{}
+                              : ReadSummaryText(ReadWholeFile(folder + "/" + kSummaryName));
+  }
+  CountedDays shown;
+  bool counted_anew = false;
   for (int i = 0; i < kDays; ++i) {
     const int64_t moment = now - static_cast<int64_t>(kDays - 1 - i) * kDaySeconds;
     const platform::LocalMoment date = platform::LocalMomentOf(moment);
@@ -63,37 +104,43 @@ void StatsPage::Open() {
     day_names_[i] = date.day == 1 || i == 0 ? Number(date.month) + "/" + Number(date.day)
                                             : Number(date.day);
     day_titles_[i] = Number(date.month) + "月" + Number(date.day) + "日";
+    if (folder.empty()) continue;  // no files: days without work
     const std::string name = shell::LogFile::FileName(moment);
-    // No folder or no file: a day without work.
-    static const DayFigures kNone;
     const std::string path = folder + "/" + name;
-    if (!folder.empty()) shown_paths.insert(path);
-    const DayFigures& day = folder.empty() ? kNone : Day(path);
-    days_[i] = day.Total();
+    const FileState file = StateOf(path);
     if (i == kDays - 1) {
-      today_ = day;
-      today_file_ = name;
+      // Today's file is still being written: read whenever it changed.
+      if (today_file_ != name || file.size != today_size_ || file.changed_ns != today_changed_ns_) {
+        today_ = DayFigures{};
+        if (file.size >= 0) today_.AddText(ReadWholeFile(path));
+        today_file_ = name;
+        today_size_ = file.size;
+        today_changed_ns_ = file.changed_ns;
+      }
+      days_[i] = today_.Total();
+      continue;
     }
+    if (file.size < 0) continue;  // no file: a day without work
+    auto known = counted_.find(name);
+    if (known == counted_.end() || known->second.size != file.size ||
+        known->second.changed_ns != file.changed_ns) {
+      DayFigures day;
+      day.AddText(ReadWholeFile(path));
+      known = counted_.insert_or_assign(name, CountedDay{file.size, file.changed_ns, day.Total()}).first;
+      counted_anew = true;
+    }
+    days_[i] = known->second.total;
+    shown.insert(*known);
   }
-  // Days that left the last 30 (or another account's folder) are not kept.
-  std::erase_if(read_, [&](const auto& entry) { return !shown_paths.contains(entry.first); });
+  if (folder.empty()) {
+    today_ = DayFigures{};
+    today_file_.clear();
+  }
+  // Days that left the last 30 are not kept.
+  if (shown.size() != counted_.size()) counted_anew = true;
+  counted_ = std::move(shown);
+  if (counted_anew && !folder.empty()) WriteSummary(folder + "/" + kSummaryName, SummaryText(counted_));
   Show();
-}
-
-const DayFigures& StatsPage::Day(const std::string& path) {
-  ReadDay& day = read_[path];
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) {
-    day = ReadDay{};  // no file (any more)
-    return day.figures;
-  }
-  const int64_t changed_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  if (day.size == st.st_size && day.changed_ns == changed_ns) return day.figures;
-  day.figures = DayFigures{};
-  day.figures.AddText(ReadWholeFile(path));
-  day.size = st.st_size;
-  day.changed_ns = changed_ns;
-  return day.figures;
 }
 
 void StatsPage::OnLine(const std::string& line) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 统计 page: today's work by hour, the last 30 days by day, and the
-// totals of this run. The figures come from the log's daily files, read
-// when the page is opened; while it is shown, every line the log writes is
-// added as it comes. Reading follows the log, never the other way round:
-// the operations do not wait for the page.
+// totals of this run. The figures come from the log's daily files: today's
+// read when the page is opened, the finished days' from their summary
+// (day_summary.h) while their files are as it says; while the page is
+// shown, every line the log writes is added as it comes. Reading follows
+// the log, never the other way round: the operations do not wait for the
+// page.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "shell/context.h"
 #include "stats/day_figures.h"
+#include "stats/day_summary.h"
 
 namespace stats {
 
@@ -27,8 +30,8 @@ class StatsPage {
   StatsPage(const StatsPage&) = delete;
   StatsPage& operator=(const StatsPage&) = delete;
 
-  // The page was chosen: reads today's file and those of the days before,
-  // then shows them.
+  // The page was chosen: reads today's file, and the days before from the
+  // summary or, where it is out of date, from their files; then shows them.
   void Open();
   // A line the log wrote: counted for this run, and shown when the page is.
   void OnLine(const std::string& line);
@@ -45,19 +48,15 @@ class StatsPage {
   void Show();
   void ShowTotals();
 
-  // A day's file as last read: a file whose size and time of change are
-  // the same is not read again, so only the file still being written
-  // (today's) costs a reading at every opening.
-  struct ReadDay {
-    int64_t size = -1;
-    int64_t changed_ns = 0;
-    DayFigures figures;
-  };
-  const DayFigures& Day(const std::string& path);
-
   shell::Context shell_;
-  std::map<std::string, ReadDay> read_;
+  // The finished days shown, as counted or as the summary beside the files
+  // kept them, and the folder they are of.
+  CountedDays counted_;
+  std::string counted_folder_;
   DayFigures today_;
+  // Today's file as last read: read again only once its size or time changed.
+  int64_t today_size_ = -1;
+  int64_t today_changed_ns_ = -1;
   std::vector<Figures> days_;
   std::vector<std::string> day_names_;   // "D" ("M/D" on the 1st), under the bars
   std::vector<std::string> day_titles_;  // "M月D日", under the pointer

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "web/transfer.h"
 #include "web/url_parts.h"
 
 namespace web {
@@ -118,8 +119,7 @@ Slist CookieList(CURL* easy) {
 }  // namespace
 
 CookieStore::CookieStore() {
-  static std::once_flag global_init;
-  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  SetUpLibcurl();
   share_ = curl_share_init();
   curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CookieStore::Lock);
   curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CookieStore::Unlock);

@@ -4,6 +4,7 @@
 // their handlers run nested inside this call.
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 #include "web/http_client.h"
 #include "web/transfer.h"
 
@@ -21,10 +22,11 @@ std::string Inline(CookieStore& store, const std::string& url, const std::string
                    const std::string& proxy, const std::string& headers, const std::string& body,
                    std::string* response_headers, int64_t total_limit_ms) {
   if (response_headers) response_headers->clear();
-  const std::optional<UrlParts> parts = SplitUrl(url);
+  std::optional<UrlParts> parts = SplitUrl(url);
   if (!parts) return "";
   TransferRequest request;
   request.url = *parts;
+  platform::Wipe(parts->object);
   request.post = platform::EqualsNoCase(method, "POST");
   request.proxy = proxy;
   if (request.post) request.body = platform::ToGbkBytes(body);

@@ -17,6 +17,7 @@
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 #include "web/cookie_store.h"
 #include "web/http_client.h"
 #include "web/transfer.h"
@@ -86,10 +87,14 @@ std::string HttpClient::FetchOnWorker(const std::string& url, const std::string&
                                       int timeout_s, std::string* response_headers) {
   if (response_headers) response_headers->clear();
   const std::optional<bool> post = WorkerSendsPost(method);
-  const std::optional<UrlParts> parts = SplitUrl(url);
-  if (!post || !parts) return "";
+  std::optional<UrlParts> parts = SplitUrl(url);
+  if (!post || !parts) {
+    if (parts) platform::Wipe(parts->object);
+    return "";
+  }
   TransferRequest request;
   request.url = *parts;
+  platform::Wipe(parts->object);
   request.post = *post;
   if (request.post) request.body = platform::ToGbkBytes(body);
   request.header_text =

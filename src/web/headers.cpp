@@ -9,7 +9,12 @@ std::string CompleteHeaders(std::string_view headers, std::string_view url, bool
   const auto lacks = [headers](std::string_view name) {
     return platform::FindNoCase(headers, name) == std::string_view::npos;
   };
-  std::string completed(headers);
+  // The Referer line repeats the URL, which may carry a secret: the text is
+  // made in one buffer of its full size, so no shorter copy of it is freed
+  // on the way (the request wipes it when it goes).
+  std::string completed;
+  completed.reserve(headers.size() + url.size() + 512);
+  completed.append(headers);
   if (lacks("Accept: ")) {
     completed +=
         "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "

@@ -15,7 +15,11 @@ namespace web {
 class CookieStore;
 
 // Both forms follow up to five redirects (plain HTTP only) and fail on a
-// body longer than 8 MiB.
+// body longer than 8 MiB. A hop to another host or port carries none of
+// the lines that speak for the first host: no Referer (the sign-in's names
+// its own URL, login digest and captcha in the query), no Cookie or
+// Authorization line of the caller's; the cookie store sends each host its
+// own cookies.
 //
 // One per process: the application creates it and hands it to whatever
 // makes requests. Not copyable; must outlive every request it makes.

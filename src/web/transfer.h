@@ -32,10 +32,18 @@ inline constexpr std::size_t kReadPiece = 512;
 inline constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
 // Redirects followed, plain HTTP only; the cookies of every hop are stored
-// and go with the next one as with any request.
+// and go with the next one as with any request. A hop to another host (or
+// port) carries none of the caller's lines that speak for the first host:
+// no Referer, no Cookie or Authorization line.
 inline constexpr long kMaxRedirects = 5;
 
+// A request's URL and its Referer line may carry a secret (the sign-in's
+// login digest): every copy of a request is wiped when it goes.
 struct TransferRequest {
+  TransferRequest() = default;
+  TransferRequest(const TransferRequest&) = default;
+  TransferRequest& operator=(const TransferRequest&) = default;
+  ~TransferRequest();
   UrlParts url;
   bool post = false;        // otherwise GET
   std::string header_text;  // completed header lines, each ending CR LF
@@ -81,6 +89,11 @@ struct TransferResult {
   std::string raw_headers;  // of the last response: status line and header lines, each with CR LF
   std::string final_host;   // of the last response, lower case, no port (redirects move it)
 };
+
+// Sets libcurl up, once per process, with allocation functions that wipe
+// every block it frees: the URLs, header lines and request buffers it
+// copies may carry a secret. Thread-safe.
+void SetUpLibcurl();
 
 // Makes the request; false when it failed in any way (the result is then
 // incomplete and must not be used). HTTP error statuses are not failures.

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "platform/wipe.h"
+#include "web/transfer.h"
 
 namespace web {
 
@@ -31,14 +33,23 @@ std::optional<std::string> Part(CURLU* url, CURLUPart which, unsigned flags = 0)
 // The URL as libcurl reads it, with "http://" put in front when the text
 // does not start with a scheme of its own. Paths stay as they are written
 // (no "/../" folding, no encoding), as the request sends them.
+// A URL may carry a secret (the sign-in's login digest): the copies made
+// here are wiped, and libcurl's are wiped when it frees them
+// (SetUpLibcurl).
 UrlHandle Parse(std::string_view url, bool any_scheme) {
+  SetUpLibcurl();
   UrlHandle handle(curl_url());
   if (!handle) return nullptr;
   const bool has_scheme = platform::StartsWithNoCase(url, "http://") ||
                           (any_scheme && platform::StartsWithNoCase(url, "https://"));
-  const std::string text = has_scheme ? std::string(url) : "http://" + std::string(url);
+  std::string text;
+  text.reserve(url.size() + 7);
+  if (!has_scheme) text.append("http://");
+  text.append(url);
   constexpr unsigned kFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE;
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), kFlags) != CURLUE_OK) return nullptr;
+  const CURLUcode set = curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), kFlags);
+  platform::Wipe(text);
+  if (set != CURLUE_OK) return nullptr;
   return handle;
 }
 
@@ -53,10 +64,13 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
   UrlParts parts;
   parts.host = platform::AsciiLower(*host);
   parts.port = static_cast<int>(platform::ToInt64(*port));
-  parts.object = Part(handle.get(), CURLUPART_PATH).value_or("/");
-  if (const std::optional<std::string> query = Part(handle.get(), CURLUPART_QUERY)) {
-    parts.object += "?" + *query;
-  }
+  std::string path = Part(handle.get(), CURLUPART_PATH).value_or("/");
+  std::optional<std::string> query = Part(handle.get(), CURLUPART_QUERY);
+  parts.object.reserve(path.size() + (query ? 1 + query->size() : 0));
+  parts.object.append(path);
+  if (query) parts.object.append("?").append(*query);
+  platform::Wipe(path);
+  if (query) platform::Wipe(*query);
   return parts;
 }
 

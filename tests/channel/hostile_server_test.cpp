@@ -214,5 +214,48 @@ TEST_F(RedirectTest, ARedirectToAnotherHostFilesEachHostsCookiesForItself) {
   }
 }
 
+// A request whose redirect leaves its host: the first request goes out as
+// it always did, byte for byte; the hop to the other host carries no
+// Referer (the first URL's query may hold a secret), and neither the first
+// host's cookies nor a Cookie line the caller wrote.
+TEST(RedirectWireTest, AHopToAnotherHostCarriesNothingThatSpeaksForTheFirst) {
+  web_test::RawServer other(web_test::RawServer::Mode::kAnswer,
+                            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nthere",
+                            50, "127.1.0.1");
+  web_test::RawServer first(web_test::RawServer::Mode::kAnswer,
+                            "HTTP/1.1 302 Found\r\nLocation: " + other.url("/there?x=1") +
+                                "\r\nSet-Cookie: mine=1; Path=/\r\nContent-Length: 0\r\n"
+                                "Connection: close\r\n\r\n");
+  for (const bool worker : {true, false}) {
+    SCOPED_TRACE(worker ? "worker" : "inline");
+    HttpClient client;
+    const std::string url = first.url("/login?u=1&p=0123456789ABCDEF&verifycode=abcd");
+    const std::string headers = "Cookie: written=1\r\n";
+    const std::string body = worker ? client.FetchOnWorker(url, "", headers)
+                                    : client.FetchInline(url, "", "", headers);
+    EXPECT_EQ(body, "there");
+    EXPECT_EQ(client.GetCookieValue(first.host(), "mine"), "1");
+
+    const std::string accept =
+        "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+        "application/x-shockwave-flash, application/vnd.ms-excel, "
+        "application/vnd.ms-powerpoint, application/msword, */*\r\n";
+    ASSERT_FALSE(first.requests().empty());
+    EXPECT_EQ(first.requests().back(),
+              "GET /login?u=1&p=0123456789ABCDEF&verifycode=abcd HTTP/1.1\r\n"
+              "Host: " + first.host() + "\r\n"
+              "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"
+              "Cookie: written=1\r\n" + accept +
+              "Referer: " + url + "\r\n"
+              "Accept-Language: zh-cn\r\n\r\n");
+    ASSERT_FALSE(other.requests().empty());
+    EXPECT_EQ(other.requests().back(),
+              "GET /there?x=1 HTTP/1.1\r\n"
+              "Host: " + other.host() + "\r\n"
+              "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n" + accept +
+              "Accept-Language: zh-cn\r\n\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace web

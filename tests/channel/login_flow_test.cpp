@@ -26,8 +26,8 @@
 #include "platform/protect.h"
 #include "shell/account_settings.h"
 #include "platform/pump.h"
-#include "support/practice_client.h"
 #include "raw_server.h"
+#include "support/practice_client.h"
 #include "support/recording_answerer.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -150,6 +150,7 @@ TEST_F(LoginFlowTest, SuccessHandsOverThenRefreshesThenCloses) {
   EXPECT_TRUE(window().destroyed());
   EXPECT_FALSE(window().visible());
   EXPECT_EQ(window().标签3.text(), kHandOverText);
+  EXPECT_EQ(window().编辑框QQ密码.text(), "");
   EXPECT_TRUE(answerer_.asked.empty());
   EXPECT_EQ(SavedIds(), (std::vector<std::string>{kQq}));
 
@@ -226,7 +227,8 @@ TEST_F(LoginFlowTest, FailuresShowTheMessageLoadANewCaptchaAndKeepTheWindow) {
     EXPECT_FALSE(window().destroyed()) << a.name;
     EXPECT_TRUE(window().visible()) << a.name;
     EXPECT_EQ(window().组合框1.text(), a.qq) << a.name;
-    EXPECT_EQ(window().编辑框QQ密码.text(), a.password) << a.name;
+    // The password has served once its digest was made.
+    EXPECT_EQ(window().编辑框QQ密码.text(), "") << a.name;
     // What was typed read the picture that is gone.
     EXPECT_EQ(window().编辑框3.text(), "") << a.name;
     EXPECT_FALSE(application_->game().window.visible()) << a.name;
@@ -342,6 +344,37 @@ TEST_F(LoginFlowTest, TheSessionKeyIsTheServicesOwnSkey) {
   EXPECT_GE(second_host.version_requests(), 1);
 }
 
+// The service sends the browser on after a sign-in (ptredirect=1). A
+// redirect to another host takes nothing of the sign-in there: no Referer
+// naming the sign-in's URL (its query holds the login digest and the
+// captcha, enough to guess the password offline), no cookie of the
+// service's. The sign-in itself still counts.
+TEST_F(LoginFlowTest, ASignInRedirectedToAnotherHostTakesNeitherTheDigestNorTheCookies) {
+  web_test::RawServer elsewhere(web_test::RawServer::Mode::kAnswer,
+                                "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok",
+                                50, "127.1.0.1");
+  world_.login().SetSignInRedirect(elsewhere.url("/landing?from=login"));
+  Start();
+  const std::string code = world_.login().CurrentCaptcha();
+  Type(kQq, "practice", code);
+  window().按钮1.Click();
+  const auto sign_ins = world_.login().SignIns();
+  ASSERT_EQ(sign_ins.size(), 1u);
+  ASSERT_TRUE(sign_ins[0].accepted) << sign_ins[0].reason;
+  EXPECT_TRUE(window().destroyed());
+
+  const std::vector<std::string> received = elsewhere.requests();
+  ASSERT_EQ(received.size(), 1u);
+  const std::string& request = received[0];
+  EXPECT_TRUE(request.starts_with("GET /landing?from=login HTTP/1.1\r\n")) << request;
+  const std::string lower = Lower(request);
+  for (const std::string& absent : {std::string("\r\nreferer:"), std::string("\r\ncookie:"),
+                                    std::string("verifycode"), Lower(code), Lower(sign_ins[0].skey),
+                                    std::string("p=")}) {
+    EXPECT_EQ(lower.find(absent), std::string::npos) << absent << " in\n" << request;
+  }
+}
+
 // A second press on the picture while the first load is out: its load runs
 // nested in the first one's wait and returns first. Whichever reply comes
 // later, the picture left on screen is the one whose cookie the sign-in
@@ -452,7 +485,7 @@ TEST_F(LoginFlowTest, TheSavedAccountLastUsedIsChosenAtStart) {
 
 TEST_F(LoginFlowTest, ACaptchaThatCannotBeLoadedSaysSoAndAPressTriesAgain) {
   Start();
-  ASSERT_TRUE(LooksLikePicture(window().画板1.image()));
+  ASSERT_TRUE(CaptchaPicture(window().画板1.image()));
   EXPECT_EQ(window().画板1.text(), "");
   const uint16_t port = world_.login().port();
   world_.login().Stop();
@@ -462,12 +495,24 @@ TEST_F(LoginFlowTest, ACaptchaThatCannotBeLoadedSaysSoAndAPressTriesAgain) {
 
   world_.login().Start(port);
   window().画板1.on_press();
-  EXPECT_TRUE(LooksLikePicture(window().画板1.image()));
+  EXPECT_TRUE(CaptchaPicture(window().画板1.image()));
   EXPECT_EQ(window().画板1.text(), "");
 
-  // Bytes that are no picture (an error page) say so too.
-  for (const char* bytes : {"", "<html>502</html>", "\x89PNG", "BM"}) {
-    EXPECT_FALSE(LooksLikePicture(bytes)) << bytes;
+  // Bytes that are no captcha say so too: an error page, a header cut
+  // short, a picture declaring more than a captcha has (its 66 bytes would
+  // have a reader allocate 256 MiB).
+  const auto png = [](uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t v : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+    }
+    return bytes + std::string(42, '\0');
+  };
+  EXPECT_TRUE(CaptchaPicture(png(kCaptchaMaxWidth, kCaptchaMaxHeight)));
+  for (const std::string& bytes : {std::string(), std::string("<html>502</html>"),
+                                   std::string("\x89PNG"), std::string("BM"), png(8192, 8192),
+                                   png(kCaptchaMaxWidth + 1, 30), png(80, kCaptchaMaxHeight + 1)}) {
+    EXPECT_FALSE(CaptchaPicture(bytes)) << bytes.size() << " bytes";
   }
 }
 

@@ -82,6 +82,30 @@ TEST_F(SavedAccountsTest, TheFileHoldsNoDigestInTheClear) {
   EXPECT_EQ(file.find("0123456789abcdef"), std::string::npos);
 }
 
+// The store is its owner's alone wherever it lies, under any umask, and a
+// store an earlier version left open to others is closed to them.
+TEST_F(SavedAccountsTest, TheStoreIsTheOwnersAlone) {
+  const mode_t umask_before = ::umask(022);
+  const std::string path = data_ / kSavedAccountsFile;
+  const auto mode = [](const std::string& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 0777 : 01000u;
+  };
+  {
+    SavedAccounts accounts(data_.path(), protector_);
+    ASSERT_TRUE(accounts.Open());
+    EXPECT_EQ(mode(path), 0600u);
+    ASSERT_TRUE(accounts.Save("10001", kDigestA));
+    EXPECT_EQ(mode(path), 0600u);
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  SavedAccounts reopened(data_.path(), protector_);
+  ASSERT_TRUE(reopened.Open());
+  EXPECT_EQ(mode(path), 0600u);
+  EXPECT_EQ(reopened.LookUp("10001"), kDigestA);
+  ::umask(umask_before);
+}
+
 TEST_F(SavedAccountsTest, KeyFileIsPrivateAndBlobsAreSealed) {
   struct stat folder {
   }, key{};

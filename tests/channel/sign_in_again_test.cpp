@@ -274,6 +274,18 @@ TEST_F(SignInAgainTest, TheTitlesAndTheTipNameTheAccountAndThePracticeMark) {
   ASSERT_TRUE(main().tray.visible());
   EXPECT_EQ(main().tray.tip(),
             "Ladlewise 练习\r\n登录QQ号：" + kQq + "\r\n餐厅：" + main().标签2.text());
+
+  // The buy window too, after the dish it buys for.
+  ASSERT_TRUE(platform::PumpUntil([&] { return main().超级列表框6.RowCount() > 0; }, 20000));
+  main().超级列表框6.SetCurrentRow(0);
+  app::BuyWindowHost& buy = application_->operations().buy_window;
+  std::string buy_title;
+  buy.on_ready = [&] {
+    buy_title = buy.window()->title();
+    buy.window()->Destroy();
+  };
+  buy.Open();
+  EXPECT_EQ(buy_title, "购买食材 - " + main().超级列表框6.Cell(0, 0) + " 练习");
   main().Destroy();
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,8 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "shell/log_file.h"
+#include "shell/log_texts.h"
+#include "stats/day_summary.h"
 #include "support/practice_client.h"
 #include "support/refusal_guard.h"
 #include "support/temp_dir.h"
@@ -161,6 +166,49 @@ TEST_F(StatsPageTest, WithoutAFileThePageShowsEmptyDays) {
   EXPECT_EQ(ops_->stats.days().size(), 30u);
   EXPECT_EQ(Sum(ops_->stats.days(), &stats::Figures::visits), 0);
   EXPECT_EQ(w().统计三十天.categories().size(), 30u);
+}
+
+TEST_F(StatsPageTest, FinishedDaysComeFromTheSummaryOnlyWhileTheirFilesAreAsItSays) {
+  // A file of yesterday, as an earlier run left it.
+  game_->log.InsertStamped("");  // makes the account's folder
+  const std::string folder = game_->log.FileFolder();
+  const int64_t yesterday = platform::EpochSecondsNow() - 86400;
+  const std::string path = folder + "/" + shell::LogFile::FileName(yesterday);
+  const std::string meal =
+      shell::FormatLine(shell::LineKind::kMeal, {"小明", "1", "50"}) + platform::DateTimeText(yesterday) + "\n";
+  std::ofstream(path) << meal;
+  const std::string summary = folder + "/" + stats::kSummaryName;
+
+  w().选择夹1.Choose(stats::kPage);  // counted from the file, and kept
+  ASSERT_EQ(ops_->stats.days().size(), 30u);
+  EXPECT_EQ(ops_->stats.days()[28].coins, 50);
+  stats::CountedDays kept = stats::ReadSummaryText(stats::ReadWholeFile(summary));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.begin()->second.total.coins, 50);
+
+  // The next run's first opening takes the summary's figures while the
+  // file is as the summary says (shown here by a summary that differs from
+  // the file): the file is not read.
+  kept.begin()->second.total.coins = 7;
+  std::ofstream(summary) << stats::SummaryText(kept);
+  auto next_run = [&] {
+    stats::StatsPage page(game_->context());
+    page.Open();
+    return page.days()[28].coins;
+  };
+  EXPECT_EQ(next_run(), 7);
+
+  // A line more: the size differs, the file is counted again.
+  std::ofstream(path, std::ios::app) << meal;
+  EXPECT_EQ(next_run(), 100);
+  // Only its time changed (the same size): counted again too.
+  kept = stats::ReadSummaryText(stats::ReadWholeFile(summary));
+  kept.begin()->second.total.coins = 7;
+  std::ofstream(summary) << stats::SummaryText(kept);
+  const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
+  std::filesystem::last_write_time(path, later);
+  EXPECT_EQ(next_run(), 100);
+  EXPECT_EQ(stats::ReadSummaryText(stats::ReadWholeFile(summary)).begin()->second.total.coins, 100);
 }
 
 }  // namespace

@@ -214,8 +214,12 @@ TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
   EXPECT_EQ(answerer_.asked.back().text, login::kLoginFailedText);
   EXPECT_EQ(model.编辑框3.text(), "");
   EXPECT_EQ(static_cast<QLineEdit*>(captcha)->text(), "");
+  // The password served once its digest was made: its box is empty too.
+  EXPECT_EQ(model.编辑框QQ密码.text(), "");
+  EXPECT_EQ(static_cast<QLineEdit*>(password)->text(), "");
 
   // Enter on the focused 登陆 button signs in.
+  QTest::keyClicks(password, QString::fromUtf8(sim::kPracticePassword));
   QTest::keyClicks(captcha, ToQt(world_.login().CurrentCaptcha()));
   login->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return login->hasFocus(); }, 2000));

@@ -16,6 +16,7 @@
 #include "ladlewise_sim/world_restaurant.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/qt/chart_widget.h"
 #include "platform/text.h"
 #include "shell/log_file.h"
 #include "shell/log_texts.h"
@@ -94,6 +95,22 @@ TEST_F(StatsScreen, PageAfterADayOfScansShowsTheHoursAndTheDays) {
   EXPECT_TRUE(Shown("统计今日合计").startsWith(QStringLiteral("今日：经验+")));
   EXPECT_EQ(screen_->widget("统计今日")->accessibleName(), QStringLiteral("今日（按小时）"));
   EXPECT_TRUE(screen_->Screenshot("stats_after_a_day.png", stats::kPage));
+
+  // Made larger, the charts take the room, and still point out each hour.
+  QWidget* hours = screen_->widget("统计今日");
+  const QSize first = hours->size();
+  game_->window.Resize(900, 720);
+  test_support::ProcessEvents();
+  EXPECT_GT(hours->width(), first.width());
+  EXPECT_GT(hours->height(), first.height());
+  // The last hour that has come (19) shows its figures; the next, none.
+  int last = -1;
+  for (int x = hours->width() - 1; x >= 0 && last < 0; --x) {
+    if (!platform::qt::ChartTip(hours, {x, hours->height() / 2}).isEmpty()) last = x;
+  }
+  ASSERT_GT(last, hours->width() * 3 / 4);
+  EXPECT_TRUE(platform::qt::ChartTip(hours, {last, hours->height() / 2}).startsWith(QStringLiteral("19时\n")));
+  EXPECT_TRUE(screen_->Screenshot("stats-larger.png", stats::kPage));
 }
 
 }  // namespace

@@ -7,12 +7,35 @@
 
 #include <string>
 
-#include "platform/png.h"
+#include <png.h>
 
 namespace {
 
+struct RgbaPicture {
+  int width = 0;
+  int height = 0;
+  std::string rgba;
+};
+
+// libpng's own reader, asked for 8-bit RGBA.
+RgbaPicture Decode(const std::string& png) {
+  RgbaPicture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return picture;
+  image.format = PNG_FORMAT_RGBA;
+  std::string rgba(PNG_IMAGE_SIZE(image), '\0');
+  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgba = std::move(rgba);
+  }
+  png_image_free(&image);
+  return picture;
+}
+
 // The pixel at (x, y) as "r,g,b".
-std::string Pixel(const platform::RgbaPicture& picture, int x, int y) {
+std::string Pixel(const RgbaPicture& picture, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
   const auto sample = [&](int i) {
     return std::to_string(static_cast<unsigned char>(picture.rgba[at + i]));
@@ -21,18 +44,17 @@ std::string Pixel(const platform::RgbaPicture& picture, int x, int y) {
 }
 
 TEST(BannerTest, BandShadesAlongEveryRowAboveTheRule) {
-  const auto banner = platform::DecodePlainPng(login::BannerPicture(377, 84));
-  ASSERT_TRUE(banner.has_value());
-  ASSERT_EQ(banner->width, 377);
-  ASSERT_EQ(banner->height, 84);
-  EXPECT_EQ(Pixel(*banner, 0, 0), "20,70,150");
-  EXPECT_EQ(Pixel(*banner, 376, 0), "83,154,234");  // 254 / 4, / 3, / 3 on
+  const RgbaPicture banner = Decode(login::BannerPicture(377, 84));
+  ASSERT_EQ(banner.width, 377);
+  ASSERT_EQ(banner.height, 84);
+  EXPECT_EQ(Pixel(banner, 0, 0), "20,70,150");
+  EXPECT_EQ(Pixel(banner, 376, 0), "83,154,234");  // 254 / 4, / 3, / 3 on
   for (int y : {1, 40, 80}) {
     SCOPED_TRACE(y);
-    for (int x : {0, 100, 376}) EXPECT_EQ(Pixel(*banner, x, y), Pixel(*banner, x, 0));
+    for (int x : {0, 100, 376}) EXPECT_EQ(Pixel(banner, x, y), Pixel(banner, x, 0));
   }
   for (int y : {81, 82, 83}) {
-    for (int x : {0, 200, 376}) EXPECT_EQ(Pixel(*banner, x, y), "230,240,255") << x << "," << y;
+    for (int x : {0, 200, 376}) EXPECT_EQ(Pixel(banner, x, y), "230,240,255") << x << "," << y;
   }
   EXPECT_EQ(login::BannerPicture(0, 84), "");
 }

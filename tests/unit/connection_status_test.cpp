@@ -79,6 +79,17 @@ TEST(DurationTextTest, WholeUnits) {
 
 using State = ConnectionState::State;
 
+TEST(OwnLinesTest, EndInTheBlanksEveryOtherLineHasBeforeItsDateTime) {
+  for (const std::string& line :
+       {FailureLine("刷自己", 3, 6 * kSec), RecoveryLine("刷自己", kHour), SignInOfferLine(2 * kMin),
+        std::string(kSignedInAgainLine), std::string(kSignInNotNeededLine)}) {
+    // Three blanks, not two or four.
+    ASSERT_GT(line.size(), 4u);
+    EXPECT_TRUE(line.ends_with("   ")) << line;
+    EXPECT_NE(line[line.size() - 4], ' ') << line;
+  }
+}
+
 TEST(MainTitleTest, TheAccountThenEachProblem) {
   struct Case {
     const char* mark;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer, read back by libpng's own reader: the size, the colour type
-// and every sample come back as written; the plain-PNG reader gives the same
-// samples as RGBA and refuses the files a reader would have to convert.
+// and every sample come back as written. And the size a picture's header
+// declares, read without decoding it.
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <csetjmp>
+#include <optional>
 #include <string>
 
 namespace {
@@ -100,68 +100,69 @@ TEST(PngTest, EmptyPictureOrSizeThatDoesNotMatchThePixelsGivesNothing) {
   EXPECT_NE(platform::EncodePng(2, 1, platform::PngColour::kRgb, std::string(6, '\1')), "");
 }
 
-// A PNG of one 8-bit grey pixel with a gAMA chunk, written by libpng's full
-// writer, or a 16-bit one.
-std::string FullWriterPng(double gamma, int depth) {
+std::string BigEndian32(uint32_t value) {
   std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "";
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t n) {
-        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, 1, 1, depth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (gamma > 0) png_set_gAMA(png, info, gamma);
-  png_write_info(png, info);
-  png_byte row[2] = {0x80, 0x80};
-  png_write_row(png, row);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
   return out;
 }
 
-TEST(PngTest, PlainReaderGivesTheSamplesAsRgba) {
-  const std::string grey("\x00\x7f\xff\x10\x20\x30", 6);  // 3 × 2
-  auto back = platform::DecodePlainPng(platform::EncodePng(3, 2, platform::PngColour::kGrey, grey));
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(back->width, 3);
-  EXPECT_EQ(back->height, 2);
-  std::string expected;
-  for (char g : grey) expected += std::string(3, g) + "\xff";
-  EXPECT_TRUE(back->rgba == expected);
-
-  const std::string rgb = Pattern(3 * 33 * 7);
-  back = platform::DecodePlainPng(platform::EncodePng(33, 7, platform::PngColour::kRgb, rgb));
-  ASSERT_TRUE(back.has_value());
-  expected.clear();
-  for (std::size_t i = 0; i < rgb.size(); i += 3) expected += rgb.substr(i, 3) + "\xff";
-  EXPECT_TRUE(back->rgba == expected);
-  EXPECT_TRUE(platform::DecodePlainPng(FullWriterPng(0, 8)).has_value());
+// A PNG of just its signature, an IHDR declaring `width` × `height`, and
+// `rest`.
+std::string PngHeader(uint32_t width, uint32_t height, std::string rest = "") {
+  return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + "IHDR" + BigEndian32(width) +
+         BigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5) + "crc!" + rest;
 }
 
-TEST(PngTest, PlainReaderRefusesWhatItWouldHaveToConvert) {
+TEST(PngTest, DeclaredSizeIsReadFromTheHeaderOfEachFormat) {
+  using platform::PictureFormat;
   struct Case {
     const char* what;
     std::string bytes;
+    PictureFormat format;
+    uint32_t width;  // 0: no size declared
+    uint32_t height;
   };
+  const std::string written = platform::EncodePng(33, 7, platform::PngColour::kRgb,
+                                                  Pattern(3 * 33 * 7));
+  // SOI, an APP0 segment, a fill byte, then SOF0 declaring 130 × 53.
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xFF\xC0\x00\x11\x08", 14) +
+                           std::string("\x00\x35\x00\x82\x03", 5);
   const Case cases[] = {
-      {"a gamma", FullWriterPng(1 / 2.2, 8)},
-      {"a linear gamma", FullWriterPng(1.0, 8)},
-      {"16 bits a sample", FullWriterPng(0, 16)},
-      {"no PNG", "GIF89a"},
-      {"a cut PNG",
-       platform::EncodePng(4, 4, platform::PngColour::kGrey, std::string(16, 'a')).substr(0, 40)},
+      {"a PNG as written", written, PictureFormat::kPng, 33, 7},
+      {"a PNG declaring 8192 x 8192", PngHeader(8192, 8192, std::string(21, '\0')),
+       PictureFormat::kPng, 8192, 8192},
+      {"a PNG cut inside its header", written.substr(0, 22), PictureFormat::kPng, 0, 0},
+      {"a PNG whose first chunk is no IHDR",
+       std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + "IDAT" + std::string(17, '\1'),
+       PictureFormat::kPng, 0, 0},
+      {"a PNG declaring a width of 0", PngHeader(0, 20), PictureFormat::kPng, 0, 0},
+      {"a PNG declaring more than 2^31 - 1", PngHeader(0x80000000u, 1), PictureFormat::kPng, 0, 0},
+      {"a GIF", std::string("GIF89a\x82\x00\x35\x00", 10), PictureFormat::kGif, 130, 53},
+      {"a BMP, bottom up",
+       std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0\x50\0\0\0\x1e\0\0\0", 12),
+       PictureFormat::kBmp, 80, 30},
+      {"a BMP, top down",
+       std::string("BM") + std::string(12, '\0') +
+           std::string("\x28\0\0\0\x50\0\0\0\xe2\xff\xff\xff", 12),
+       PictureFormat::kBmp, 80, 30},
+      {"a JPEG", jpeg, PictureFormat::kJpeg, 130, 53},
+      {"a JPEG cut before its frame header", jpeg.substr(0, 12), PictureFormat::kJpeg, 0, 0},
+      {"a JPEG whose scan comes first", std::string("\xFF\xD8\xFF\xDA\x00\x08", 6) + jpeg,
+       PictureFormat::kJpeg, 0, 0},
+      {"an error page", "<html>502</html>", PictureFormat::kNone, 0, 0},
+      {"nothing", "", PictureFormat::kNone, 0, 0},
   };
   for (const Case& c : cases) {
-    ASSERT_GT(c.bytes.size(), 0u) << c.what;
-    EXPECT_FALSE(platform::DecodePlainPng(c.bytes).has_value()) << c.what;
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::FormatOf(c.bytes), c.format);
+    const std::optional<platform::PictureSize> size = platform::DeclaredPictureSize(c.bytes);
+    if (c.width == 0) {
+      EXPECT_FALSE(size.has_value());
+    } else {
+      ASSERT_TRUE(size.has_value());
+      EXPECT_EQ(size->width, c.width);
+      EXPECT_EQ(size->height, c.height);
+    }
   }
 }
 

@@ -7,10 +7,11 @@
 #include <limits>
 #include <string>
 
-#include "stats/day_figures.h"
-#include "stats/log_line.h"
 #include "shell/connection_status.h"
 #include "shell/log_texts.h"
+#include "stats/day_figures.h"
+#include "stats/day_summary.h"
+#include "stats/log_line.h"
 
 namespace {
 
@@ -176,6 +177,53 @@ TEST(StatsDayFigures, AutomaticModeMinutesFromStartToStop) {
   day.AddText(cases[0].text);
   EXPECT_EQ(day.Hour(9).automatic_minutes, 60);
   EXPECT_EQ(day.Hour(10).automatic_minutes, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatsSummary, DaysReadBackAsWrittenAndDamageIsLeftOut) {
+  stats::CountedDays days;
+  days["2027-01-02.log"] = {1234, 1767400000123456789, {.experience = 50, .coins = 9, .meals = 2}};
+  days["2027-01-03.log"] = {0, 5, {.automatic_minutes = 90, .other = 1}};
+  const std::string text = stats::SummaryText(days);
+  EXPECT_EQ(stats::ReadSummaryText(text), days);
+
+  const std::string heading = text.substr(0, text.find('\n') + 1);
+  const std::string first = text.substr(heading.size(), text.find('\n', heading.size()) + 1 - heading.size());
+  std::string not_whole = "a.log 1 2";
+  for (std::size_t i = 0; i < std::size(stats::kFigureFields); ++i) not_whole += i == 3 ? " 1e3" : " 0";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t days;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"a heading alone", heading, 0},
+      {"a torn last line", heading + first + first.substr(0, 10), 1},
+      {"a figure that is no whole number", heading + not_whole + "\n" + first, 1},
+      {"a line short of a column", heading + "a.log 1 2 3\n" + first, 1},
+      {"a heading without a figure's column",
+       "file size changed_ns experience\n2027-01-02.log 1 2 3\n", 0},
+      {"another build's summary", "something else\n" + first, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(stats::ReadSummaryText(c.text).size(), c.days);
+  }
+  // Columns in another order, and one this build does not know, still read.
+  std::string reordered = "file size changed_ns extra";
+  std::string row = "2027-01-02.log 1 2 77";
+  for (auto it = std::rbegin(stats::kFigureFields); it != std::rend(stats::kFigureFields); ++it) {
+    reordered += std::string(" ") + it->name;
+    row += it->member == &Figures::coins ? " 9" : " 0";
+  }
+  const stats::CountedDays read = stats::ReadSummaryText(reordered + "\n" + row + "\n");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read.begin()->second.total.coins, 9);
+  EXPECT_EQ(read.begin()->second.total.experience, 0);
 }
 
 }  // namespace

@@ -214,26 +214,22 @@ QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* pare
 
 }  // namespace
 
-// A plain PNG (the banner, the icon, a captcha without colour management)
-// is read by libpng alone. Qt, asked to guess a format, would first load
-// every image plug-in it has, and the libraries behind them, to ask each
-// one; even told the format, its reader looks its plug-ins up at first use.
-// It reads what libpng leaves, as it always did.
+// One reader, named by the picture's signature (png, jpeg, gif, bmp): Qt,
+// asked to guess a format, would load every image plug-in it has, and the
+// libraries behind them, and hand the bytes to each. The allocation limit
+// makes the reader refuse, before it allocates them, the pixels of a
+// picture whose header declares more than a picture box ever shows (a
+// captcha is checked against its own, smaller bounds before it gets here).
 QPixmap ReadPicture(std::string_view bytes) {
-  static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
-  if (bytes.empty()) return {};
-  if (const std::optional<platform::RgbaPicture> plain = platform::DecodePlainPng(bytes)) {
-    // The copy owns its samples; the decoded ones go with `plain`.
-    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(plain->rgba.data()),
-                                     plain->width, plain->height, plain->width * 4,
-                                     QImage::Format_RGBA8888)
-                                  .copy());
-  }
+  // 4 MiB of pixels: a 1024 × 1024 picture at 32 bits.
+  constexpr int kAllocationLimitMb = 4;
+  const char* format = platform::FormatName(platform::FormatOf(bytes));
+  if (format == nullptr) return {};
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (!bytes.starts_with(kPngSignature)) return QPixmap::fromImage(QImage::fromData(data));
   QBuffer buffer(&data);
-  QImageReader reader(&buffer, "PNG");
+  QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
+  reader.setAllocationLimit(kAllocationLimitMb);
   return QPixmap::fromImage(reader.read());
 }
 

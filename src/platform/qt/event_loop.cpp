@@ -153,7 +153,10 @@ Runtime::Runtime(int& argc, char** argv, bool gui) : impl_(std::make_unique<Impl
     // in slices and waits for them: a repaint after a request woke up to a
     // dozen threads, and threads idle for 30 s went and were cloned again.
     // Nothing else of the program uses that pool. One thread that stays
-    // keeps the hand-over to a wake and a wait per fill.
+    // keeps the hand-over to a wake and a wait per fill: with the main
+    // window shown on X, a friend scan's requests cost about 53 system
+    // calls each with it and 92 without (futex 29 against 68), and a
+    // 5000-friend list is painted in 15 ms instead of 20.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
     // Every text of the program is Chinese, so Qt's own (the message boxes'

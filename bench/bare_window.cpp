@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The floor the program's start-up is measured against: a bare Qt Widgets
-// program that shows one window of the login window's size, with a Chinese
-// title and line (so the same CJK font is loaded), and nothing else.
+// The start-up benchmark's bare window: Qt Widgets alone, one window of the
+// login window's size with a Chinese title and one QLabel of Chinese text
+// (so that the same CJK font is found and loaded), nothing else.
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start-up benchmark's window linking the same libraries as the
+// program: the bare window (bare_window.cpp), and before it one trivial
+// call into each library the program links (Qt Network and Qt D-Bus,
+// json-c, libcurl, libpsl, SQLite, libsodium, libpng, OpenSSL's libcrypto),
+// so that each is loaded, relocated and initialised as in the program,
+// while none does any of the program's work.
+#include <curl/curl.h>
+#include <json-c/json.h>
+#include <libpsl.h>
+#include <openssl/crypto.h>
+#include <png.h>
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDBusObjectPath>
+#include <QHostAddress>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  // The versions, written where nobody reads them, so that no call is
+  // left out.
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  std::fprintf(sink, "%s %s %s %s %s %s %u %s %s\n", json_c_version(), curl_version(),
+               psl_get_version(), sqlite3_libversion(), sodium_version_string(),
+               OpenSSL_version(OPENSSL_VERSION), png_access_version_number(),
+               qPrintable(QHostAddress(QHostAddress::LocalHost).toString()),
+               qPrintable(QDBusObjectPath("/").path()));
+  std::fclose(sink);
+  QApplication app(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QString::fromUtf8(" Ladlewise1.2测试版"));
+  window.setFixedSize(377, 255);  // the login window's inside
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLabel(QString::fromUtf8("小提示：如遇软件错误请重新启动软件即可解决。")));
+  window.show();
+  return app.exec();
+}

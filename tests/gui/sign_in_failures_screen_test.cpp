@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each way a sign-in can fail, as the user sees it: the login window with
+// the real message box over it (boxes left empty, a refused sign-in, an
+// account another instance holds, a login service out of reach), and the
+// tip a letter typed into the number box brings. A screenshot of each.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "login/login_flow.h"
+#include "platform/qt/renderer.h"
+#include "platform/qt/renderer_access.h"
+#include "shell/file_lock.h"
+#include "support/practice_client.h"
+#include "support/rendered_window.h"
+#include "support/temp_dir.h"
+#include "support/time_scale.h"
+#include "web/http_client.h"
+
+namespace {
+
+using platform::qt::WidgetOf;
+
+class SignInFailuresScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(temp_ / "data");
+    std::filesystem::create_directories(temp_ / "keys");
+    app::ApplicationHooks hooks;
+    hooks.key_folder = temp_ / "keys";
+    hooks.log_folder = temp_ / "log";
+    hooks.window_created = [this](platform::Window& window) {
+      rendered_.push_back(platform::qt::Render(window));
+    };
+    application_ =
+        std::make_unique<app::Application>(world_.SettingsFor(temp_ / "data"), hooks, http_);
+    application_->Start();
+    ASSERT_TRUE(test_support::ShowAndWait(Top()));
+    // Real message boxes from here on; the set-up has shown none.
+    platform::qt::InstallDialogAnswerer();
+  }
+  void TearDown() override {
+    platform::SetMessageBoxAnswerer(nullptr);
+    if (!application_->finished()) {
+      application_->login_window().RequestClose();
+      if (application_->has_game()) application_->game().window.Destroy();
+    }
+    test_support::ProcessEvents();
+    rendered_.clear();
+    application_.reset();
+  }
+
+  QWidget* Top() { return platform::qt::TopWidget(*rendered_[0]); }
+  template <typename T>
+  T* Widget(const char* name) {
+    return WidgetOf<T>(*rendered_[0], name);
+  }
+  void Type(const QString& qq, const QString& password, const QString& captcha) {
+    for (auto [box, text] : {std::pair<QLineEdit*, QString>{Widget<QComboBox>("组合框1")->lineEdit(), qq},
+                             {Widget<QLineEdit>("编辑框QQ密码"), password},
+                             {Widget<QLineEdit>("编辑框3"), captcha}}) {
+      box->clear();
+      QTest::keyClicks(box, text);
+    }
+  }
+
+  // Clicks 登陆 and, once the message box is up, saves the window with the
+  // box over its middle as `file`; returns the box's text.
+  QString ClickAndShoot(const std::string& file) {
+    QString text;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      answer.stop();
+      text = box->text();
+      QImage shot = Top()->grab().toImage();
+      const QImage over = box->grab().toImage();
+      QPainter painter(&shot);
+      const QPoint at((shot.width() - over.width()) / 2, (shot.height() - over.height()) / 2);
+      painter.drawImage(at, over);
+      painter.setPen(Qt::darkGray);
+      painter.drawRect(QRect(at, over.size()).adjusted(-1, -1, 0, 0));
+      painter.end();
+      saved_ = shot.save(QString::fromStdString(test_support::ScreenshotPath(file)), "PNG");
+      box->button(QMessageBox::Ok)->click();
+    });
+    saved_ = false;
+    answer.start(10);
+    QTest::mouseClick(Widget<QPushButton>("按钮1"), Qt::LeftButton);
+    answer.stop();
+    EXPECT_TRUE(saved_) << file;
+    return text;
+  }
+
+  const test_support::ScopedTimeScale scale_{20};
+  test_support::PracticeWorld world_;
+  test_support::TempDir temp_;
+  web::HttpClient http_;
+  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered_;
+  std::unique_ptr<app::Application> application_;
+  bool saved_ = false;
+};
+
+TEST_F(SignInFailuresScreen, EachFailureSaysWhatWentWrong) {
+  const QString qq = QString::number(sim::kDefaultPlayerQq);
+  const QString password = QString::fromUtf8(sim::kPracticePassword);
+  EXPECT_EQ(ClickAndShoot("login-failed-empty.png").toStdString(),
+            login::MissingFieldsText("", "", ""));
+
+  Type(qq, "wrong", QString::fromStdString(world_.login().CurrentCaptcha()));
+  EXPECT_EQ(ClickAndShoot("login-failed-refused.png").toStdString(), login::kLoginFailedText);
+
+  // Another instance's hold on the account.
+  shell::FileLock other;
+  ASSERT_EQ(other.Take(temp_ / ("log/" + qq.toStdString() + "/" + app::kAccountLockFile)),
+            shell::FileLock::Outcome::kHeld);
+  Type(qq, password, QString::fromStdString(world_.login().CurrentCaptcha()));
+  EXPECT_EQ(ClickAndShoot("login-failed-account-in-use.png").toStdString(),
+            login::kAccountInUseText);
+  other.Release();
+
+  // A letter in the number box: dropped, and the tip line says why.
+  QLineEdit* number = Widget<QComboBox>("组合框1")->lineEdit();
+  number->clear();
+  QTest::keyClicks(number, qq + "a");
+  EXPECT_EQ(number->text(), qq);
+  EXPECT_EQ(Widget<QLabel>("标签3")->text(), QString::fromUtf8(login::kDigitsOnlyHint));
+  EXPECT_TRUE(Top()->grab().save(
+      QString::fromStdString(test_support::ScreenshotPath("login-qq-digits-only.png")), "PNG"));
+
+  // The login service gone: said so, and the captcha it cannot give says so
+  // in its place.
+  world_.login().Stop();
+  Type(qq, password, "ABCD");
+  EXPECT_EQ(ClickAndShoot("login-failed-unreachable.png").toStdString(),
+            login::kServiceUnreachableText);
+  EXPECT_EQ(Widget<QLabel>("画板1")->text(), QString::fromUtf8(login::kCaptchaFailedText));
+  EXPECT_FALSE(application_->login_window().destroyed());
+}
+
+}  // namespace
