@@ -24,6 +24,12 @@ Application::Application(shell::Settings settings, ApplicationHooks hooks, web::
 
 Application::~Application() {
   ExitCleanUp();
+  // The game goes before the log file: a line its going writes must not
+  // reach its connection state.
+  if (log_file_) {
+    log_file_->on_failing = nullptr;
+    log_file_->on_recovered = nullptr;
+  }
   // The stop belonged to this session (the tests make sessions one after
   // another in one process).
   platform::ClearStop();
@@ -121,6 +127,9 @@ void Application::CreateMainWindow() {
   if (!hooks_.log_folder.empty()) {
     log_file_ = std::make_unique<shell::LogFile>(hooks_.log_folder);
     game_->log.KeepOnDisk(log_file_.get());
+    // A folder that stops taking lines is shown as a failing request is:
+    // a line, the title, the tray; and its recovery once.
+    shell::ShowFailuresOf(*log_file_, game_->connection);
   }
   operations_ = std::make_unique<Operations>(*game_);
   operations_->buy_window.window_created = hooks_.window_created;
@@ -136,8 +145,8 @@ void Application::CreateMainWindow() {
   shell::BindTray(game.window, game.session, &game.connection);
   game.window.关于.on_click = [this] { ShowAboutBox(); };
   game.window.托盘菜单.items.push_back({"关于", [this] { ShowAboutBox(); }});
-  sign_in_again_ = std::make_unique<SignInAgain>(game, http_, settings_, *accounts_,
-                                                 hooks_.window_created);
+  sign_in_again_ =
+      std::make_unique<SignInAgain>(game, http_, settings_, *accounts_, hooks_.window_created);
   // Only a session that was signed in can have died.
   game.connection.on_change = [this](shell::ConnectionState::State from,
                                      shell::ConnectionState::State to) {

@@ -12,6 +12,9 @@ Operations::Operations(Game& game, automation::RandomSource random)
                                          const restaurant::TopUpChain& chain) {
     upkeep.Run(reply, chain);
   };
+  // A start before the friend lists came waits for them.
+  auto_run.lists_on_their_way = [this] { return friend_lists.OnTheirWay(); };
+  friend_lists.on_shown = [this] { auto_run.ListsShown(); };
   // The 统计 page counts every line the log writes.
   game.log.on_line = [this](const std::string& line) { stats.OnLine(line); };
 }

@@ -30,8 +30,19 @@ void AutoRun::Toggle() {
   } else {
     w.按钮1.SetText(kStopped);
     w.时钟2.SetPeriod(0);
+    waiting_for_lists_ = false;
     shell_.log.InsertStamped(shell::FormatLine(shell::LineKind::kAutomaticStopped));
   }
+}
+
+void AutoRun::ListsShown() {
+  if (!waiting_for_lists_ || (lists_on_their_way && lists_on_their_way())) return;
+  waiting_for_lists_ = false;
+  // The list is shown inside whatever wait its reply ended in; the scan
+  // runs from its own timer, as every later scan does, not nested in that
+  // reply's handler.
+  shell::MainWindow& w = shell_.window;
+  if (w.按钮1.text() == kStarted) w.时钟2.SetPeriod(kScanAfterListsMs);
 }
 
 void AutoRun::Patrol() {
@@ -52,10 +63,20 @@ void AutoRun::Scan() {
   w.按钮11.SetEnabled(false);
   const int rows = w.超级列表框3.RowCount();
   if (rows == 0) {
-    // Scanning resumes only with the next start.
     w.按钮11.SetEnabled(true);
+    // Pressed before the sign-in's lists came (or while a refresh of them
+    // is on its way): the scan waits for them. Otherwise scanning resumes
+    // only with the next start, and the log says so.
+    if (lists_on_their_way && lists_on_their_way()) {
+      if (!waiting_for_lists_) shell_.log.InsertStamped(kWaitingForLists);
+      waiting_for_lists_ = true;
+    } else {
+      waiting_for_lists_ = false;
+      shell_.log.InsertStamped(kNoFriendToScan);
+    }
     return;
   }
+  waiting_for_lists_ = false;
   for (int i = 1; i <= rows; ++i) {
     w.超级列表框3.SetCurrentRow(i - 1);
     visit_.Start();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "automation/scan_pause.h"
 #include "friends/visit.h"
@@ -43,6 +44,15 @@ class AutoRun {
   // The event of 时钟2, and the start click.
   void Scan();
 
+  // Whether a friend list is on its way (friends::FriendLists::OnTheirWay).
+  // A start that finds no friend listed while one is waits for the lists
+  // instead of leaving the scan off for the night; when none is, one line
+  // says why no scan runs.
+  std::function<bool()> lists_on_their_way;
+  // Told when a friend list has been shown: a start waiting for the lists
+  // scans once they are all in (from 时钟2, as every later scan).
+  void ListsShown();
+
  private:
   shell::Context shell_;
   restaurant::OwnRefresh& refresh_;
@@ -52,6 +62,15 @@ class AutoRun {
   // scan's pause run a new scan nested in it; the outer one then ends at its
   // next check instead of walking the list a second time beside it.
   uint64_t scans_ = 0;
+  // A start found no friend while the lists were on their way.
+  bool waiting_for_lists_ = false;
 };
+
+// The lines of a start that found no friend (the date-time text follows).
+inline constexpr const char* kWaitingForLists = "好友列表还在刷新，列表到了就开始扫描好友   ";
+inline constexpr const char* kNoFriendToScan =
+    "好友列表是空的，不扫描好友（刷新好友后再点开始挂机）   ";
+// How soon the scan starts once the lists are in.
+inline constexpr int64_t kScanAfterListsMs = 1000;
 
 }  // namespace automation

@@ -36,9 +36,19 @@ void FriendLists::RefreshBoth() {
   button.SetEnabled(true);
 }
 
-void FriendLists::RefreshPengyou() { pengyou_.StartRequest(); }
+void FriendLists::RefreshPengyou() { Refresh(Site::k校友, pengyou_); }
 
-void FriendLists::RefreshQzone() { qzone_.StartRequest(); }
+void FriendLists::RefreshQzone() { Refresh(Site::k空间, qzone_); }
+
+void FriendLists::Refresh(Site site, protocol::RequestChannel& channel) {
+  bool& awaited = awaited_[site == Site::k校友 ? 0 : 1];
+  awaited = true;
+  channel.StartRequest();
+  // Without a first chunk the start has given up (or the body was refused,
+  // or the session ended): no list comes. A reply that has begun is shown
+  // when it is complete, which may have happened inside the start already.
+  if (*channel.binding().flag != protocol::kDone) awaited = false;
+}
 
 protocol::Body FriendLists::RequestBody() {
   return protocol::BodyWriter()
@@ -84,6 +94,8 @@ void FriendLists::Show(Site site, FriendList list, uint64_t pengyou_request) {
     view.RefillRows(pengyou_rows, view.RowCount() - pengyou_rows, new_rows, fill);
     qzone_shown_at_ = ++moments_;
   }
+  awaited_[site == Site::k校友 ? 0 : 1] = false;
+  if (on_shown) on_shown();
 }
 
 }  // namespace friends

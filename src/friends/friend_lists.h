@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "friends/friend_list_reply.h"
@@ -45,7 +46,16 @@ class FriendLists {
   // 空间 row.
   void Show(Site site, FriendList list, uint64_t pengyou_request = 0);
 
+  // Whether a list is on its way: one whose refresh has started and whose
+  // reply has neither been shown nor given up, or, before a site's first
+  // list, that site's, which the sign-in's hand-over always refreshes.
+  bool OnTheirWay() const { return awaited_[0] || awaited_[1]; }
+  // Told after each list has been shown (the automatic mode waits for them).
+  std::function<void()> on_shown;
+
  private:
+  void Refresh(Site site, protocol::RequestChannel& channel);
+
   protocol::RequestChannel& pengyou_;
   protocol::RequestChannel& qzone_;
   shell::Context shell_;
@@ -53,6 +63,8 @@ class FriendLists {
   // each 空间 reply shown takes the next moment.
   uint64_t moments_ = 0;
   uint64_t qzone_shown_at_ = 0;
+  // Per site (校友, 空间): a list awaited, see OnTheirWay.
+  bool awaited_[2] = {true, true};
 };
 
 }  // namespace friends

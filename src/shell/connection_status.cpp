@@ -42,9 +42,9 @@ std::string DurationText(int64_t ms) {
 }
 
 std::string FailureLine(const std::string& operation, int failed_attempts, int64_t failing_ms) {
-  return FormatLine(LineKind::kOutage, {operation, "已重试" + std::to_string(failed_attempts) + "次（" +
-                                                      DurationText(failing_ms) + "），继续重试…" +
-                                                      kLineEnd});
+  return FormatLine(LineKind::kOutage,
+                    {operation, "已重试" + std::to_string(failed_attempts) + "次（" +
+                                    DurationText(failing_ms) + "），继续重试…" + kLineEnd});
 }
 
 std::string RecoveryLine(const std::string& operation, int64_t failing_ms) {
@@ -57,8 +57,8 @@ std::string SignInOfferLine(int64_t failing_ms) {
          kLineEnd;
 }
 
-std::string MainTitle(const std::string& mark, const std::string& restaurant,
-                      const std::string& qq, const std::vector<std::string>& problems) {
+std::string MainTitle(const std::string& mark, const std::string& restaurant, const std::string& qq,
+                      const std::vector<std::string>& problems) {
   std::string title = " Ladlewise";
   if (!mark.empty()) title += " " + mark;
   if (!qq.empty()) title += " - " + (restaurant.empty() ? qq : restaurant + "（" + qq + "）");
@@ -241,6 +241,15 @@ void ConnectionState::Notify(const std::string& text) {
   } else if (!platform::TrayHostAvailable()) {
     platform::ShowDesktopNotice(kNotificationTitle, text);
   }
+}
+
+void ShowFailuresOf(LogFile& file, ConnectionState& state) {
+  file.on_failing = [&file, &state](const std::string& why) {
+    state.ReportFailing(kLogFailingSource, LogFailingLine(file.AccountFolder(), why));
+  };
+  file.on_recovered = [&state](std::size_t written_late, std::size_t lost) {
+    state.ReportRecovered(kLogFailingSource, LogRecoveredLine(written_late, lost));
+  };
 }
 
 }  // namespace shell

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/log_file.h"
 #include "shell/main_window.h"
 #include "shell/operations_log.h"
 #include "shell/session_state.h"
@@ -78,8 +79,8 @@ inline constexpr char kSignInNotificationText[] =
 // when `mark` is "练习"), then once signed in " - " and the account
 // ("荣记（123456789）", or the QQ number alone while the restaurant's name is
 // not known yet), then " - " and each problem.
-std::string MainTitle(const std::string& mark, const std::string& restaurant,
-                      const std::string& qq, const std::vector<std::string>& problems);
+std::string MainTitle(const std::string& mark, const std::string& restaurant, const std::string& qq,
+                      const std::vector<std::string>& problems);
 
 class ConnectionState {
  public:
@@ -152,7 +153,7 @@ class ConnectionState {
 
  private:
   struct Run {
-    bool matters = false;     // its first line has been written
+    bool matters = false;       // its first line has been written
     int64_t logged_at_ms = -1;  // see FailureLineDue
     // Attempts in a row, and their time, that no reply contradicted.
     int uncontradicted = 0;
@@ -182,5 +183,10 @@ class ConnectionState {
   bool notified_ = false;  // this outage has had its notification
   int outages_ = 0;
 };
+
+// Shows `file`'s failures as a failing request is shown: its failing and
+// recovery lines through `state` (the line, the title, the tray). Both must
+// outlive the file's use; the file's tellers are replaced.
+void ShowFailuresOf(LogFile& file, ConnectionState& state);
 
 }  // namespace shell

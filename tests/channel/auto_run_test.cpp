@@ -132,7 +132,10 @@ TEST_F(AutoRunTest, ScanTimerRunsTheNextScanAndPatrolRefreshesAtItsPeriod) {
 
   // One minute later the scan timer fires: a second scan; and the patrol.
   ASSERT_TRUE(platform::PumpUntil(
-      [&] { return visited_.size() >= 4 && LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 1; },
+      [&] {
+        return visited_.size() >= 4 &&
+               LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 1;
+      },
       kWaitMs));
   EXPECT_GE(world_.log().Requests(sim::RequestKind::k刷自己).size(), 1u);
   EXPECT_EQ(w().时钟1.period(), 60000) << "re-armed after each patrol";
@@ -140,7 +143,8 @@ TEST_F(AutoRunTest, ScanTimerRunsTheNextScanAndPatrolRefreshesAtItsPeriod) {
   w().编辑框1.SetText("0");
   const int patrols = LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol));
   ASSERT_TRUE(platform::PumpUntil(
-      [&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) > patrols; }, kWaitMs));
+      [&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) > patrols; },
+      kWaitMs));
   EXPECT_EQ(w().时钟1.period(), 0) << "0 minutes switch the patrol off";
 }
 
@@ -163,8 +167,9 @@ TEST_F(AutoRunTest, StopDuringAScanEndsItAfterTheCurrentVisitAndPause) {
   EXPECT_TRUE(w().按钮11.enabled());
 
   // The scan timer stays off; the patrol goes on.
-  ASSERT_TRUE(platform::PumpUntil([&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 2; },
-                                  kWaitMs));
+  ASSERT_TRUE(platform::PumpUntil(
+      [&] { return LinesStartingWith(shell::FormatLine(shell::LineKind::kPatrol)) >= 2; },
+      kWaitMs));
   EXPECT_EQ(visited_.size(), 2u);
 
   // Starting again scans at once and re-arms the patrol.
@@ -193,16 +198,47 @@ TEST_F(AutoRunTest, StopAndStartInsideOneScanLeaveOneScanWalkingTheList) {
   EXPECT_TRUE(w().按钮11.enabled());
 }
 
-TEST_F(AutoRunTest, EmptyFriendListVisitsNobodyAndLogsNothing) {
+// Pressed before the sign-in's lists have come, the start waits for them
+// (one line says so) and scans once both are in; the patrol is armed at
+// once either way.
+TEST_F(AutoRunTest, AStartBeforeTheListsCameScansWhenTheyArrive) {
+  w().按钮1.Click();
+  EXPECT_TRUE(visited_.empty());
+  EXPECT_EQ(LinesStartingWith(automation::kWaitingForLists), 1);
+  EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is armed";
+  EXPECT_TRUE(w().按钮11.enabled());
+
+  Friends(3);  // the lists come
+  ASSERT_TRUE(
+      platform::PumpUntil([&] { return LinesStartingWith("所有好友扫描完成") == 1; }, kWaitMs));
+  EXPECT_EQ(VisitedQqs(), (std::vector<std::string>{"10001", "10002", "20001"}));
+  EXPECT_EQ(LinesStartingWith(automation::kWaitingForLists), 1);
+  EXPECT_EQ(LinesStartingWith(automation::kNoFriendToScan), 0);
+}
+
+// Lists that came back empty: no visit, the scan timer stays off until the
+// next start, and one line says why.
+TEST_F(AutoRunTest, AnEmptyFriendListVisitsNobodyAndSaysSo) {
+  Friends(0);
   w().按钮1.Click();
   EXPECT_TRUE(visited_.empty());
   EXPECT_TRUE(VisitedQqs().empty());
-  // The start's own line only: the scan logs nothing.
-  ASSERT_EQ(game_->log.LineCount(), 1);
-  EXPECT_EQ(game_->log.Line(0).rfind(shell::FormatLine(shell::LineKind::kAutomaticStarted), 0), 0u);
+  EXPECT_EQ(LinesStartingWith(automation::kNoFriendToScan), 1);
+  EXPECT_EQ(LinesStartingWith(automation::kWaitingForLists), 0);
   EXPECT_TRUE(w().按钮11.enabled());
   EXPECT_EQ(w().时钟2.period(), 0);
   EXPECT_EQ(w().时钟1.period(), 30 * 60000) << "the patrol is still armed";
+}
+
+// A stop while the start waits for the lists: their arrival starts no scan.
+TEST_F(AutoRunTest, AStopWhileWaitingForTheListsStartsNoScanWhenTheyCome) {
+  w().按钮1.Click();
+  w().按钮1.Click();
+  EXPECT_EQ(w().按钮1.text(), "已停止");
+  Friends(2);
+  platform::PumpWait(static_cast<int64_t>(5'000'000 * kScale / 100));
+  EXPECT_TRUE(VisitedQqs().empty());
+  EXPECT_EQ(w().时钟2.period(), 0);
 }
 
 TEST_F(AutoRunTest, ClosingTheWindowEndsTheScanAtItsNextPause) {
@@ -220,8 +256,7 @@ TEST_F(AutoRunTest, ClosingTheWindowEndsTheScanAtItsNextPause) {
   };
   w().按钮1.Click();
   const double after_close_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed)
-          .count() *
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed).count() *
       10;
   EXPECT_LT(after_close_ms, 4000) << "the pause after the visit was cut short";
   EXPECT_EQ(visited_, std::vector<int>{0});

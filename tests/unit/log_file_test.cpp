@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shell/main_window.h"
 #include "shell/operations_log.h"
 #include "support/temp_dir.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
@@ -85,7 +87,10 @@ TEST(LogFile, AControlCharacterInATextNeverSplitsOrForgesALine) {
   const Case cases[] = {
       {"a line break inside a name", "【蹭饭】张\n三", "【蹭饭】张\\n三"},
       {"a forged second line", "ok\r\n【雇佣】x", "ok\\r\\n【雇佣】x"},
-      {"a tab and other control bytes", "a\tb\x01" "c\x7F", "a\\tb\\x01c\\x7F"},
+      {"a tab and other control bytes",
+       "a\tb\x01"
+       "c\x7F",
+       "a\\tb\\x01c\\x7F"},
       // A GBK trail byte may be 0x5C, a backslash, but never a control byte:
       // multi-byte characters and backslashes stay as they are.
       {"GBK bytes and a backslash", "\xCA\xFD\x5C\\", "\xCA\xFD\x5C\\"},
@@ -169,6 +174,87 @@ TEST(LogFile, OnlyTheDigitsOfTheNumberNameItsFolder) {
     SCOPED_TRACE(c.qq);
     EXPECT_EQ(LogFile::AccountName(c.qq), c.folder);
   }
+}
+
+// What a file's tellers were told, in order.
+struct Told {
+  std::vector<std::string> calls;
+  void Watch(LogFile& file) {
+    file.on_failing = [this](const std::string& why) { calls.push_back("failing " + why); };
+    file.on_recovered = [this](std::size_t late, std::size_t lost) {
+      calls.push_back("recovered " + std::to_string(late) + " " + std::to_string(lost));
+    };
+  }
+};
+
+// A disk that fills while lines come: the file holds only whole lines, the
+// rest wait, and once there is room again every line is there in order.
+TEST(LogFile, AFullDiskTearsNoLineAndTheHeldLinesFollowOnceThereIsRoom) {
+  test_support::TinyDisk disk;
+  if (!disk.Available()) GTEST_SKIP() << "no tmpfs may be mounted here: " << disk.why();
+  LogFile file(disk / "log");
+  Told told;
+  told.Watch(file);
+  file.SetAccount("10001");
+  std::string expected;
+  int line = 0;
+  const auto append = [&] {
+    // Long lines of three-byte characters: one crosses the page's end
+    // inside a character.
+    const std::string text =
+        "第" + std::to_string(line++) + "行" + std::string(30, 'x') + "给好友杨小红打扫";
+    file.Append(text, 0);
+    expected += text + "\n";
+  };
+  append();
+  disk.Fill();
+  const std::string path = disk / "log/10001/1970-01-01.log";
+  while (!file.failing() && line < 1000) append();
+  ASSERT_TRUE(file.failing());
+  EXPECT_EQ(told.calls, std::vector<std::string>{"failing 磁盘已满"});
+  const std::string on_disk = test_support::ReadFile(path);
+  ASSERT_FALSE(on_disk.empty());
+  EXPECT_EQ(on_disk.back(), '\n');
+  EXPECT_EQ(expected.compare(0, on_disk.size(), on_disk), 0) << "only whole lines, in order";
+  EXPECT_LT(on_disk.size(), expected.size());
+
+  for (int i = 0; i < 5; ++i) append();  // held, told nothing new
+  EXPECT_EQ(file.unwritten(), 6u);
+  EXPECT_EQ(told.calls.size(), 1u);
+
+  disk.Empty();
+  append();
+  EXPECT_FALSE(file.failing());
+  EXPECT_EQ(file.unwritten(), 0u);
+  EXPECT_EQ(test_support::ReadFile(path), expected);
+  // The line that found room had waited behind them.
+  EXPECT_EQ(told.calls, (std::vector<std::string>{"failing 磁盘已满", "recovered 7 0"}));
+}
+
+// A folder that cannot be written at all (read-only from the first line):
+// the lines wait, at most kMaxHeldLines of them, and come once it can.
+TEST(LogFile, AReadOnlyFolderHoldsTheLinesUntilItCanBeWritten) {
+  test_support::TinyDisk disk("1m");
+  if (!disk.Available()) GTEST_SKIP() << "no tmpfs may be mounted here: " << disk.why();
+  disk.SetReadOnly(true);
+  LogFile file(disk / "log");
+  Told told;
+  told.Watch(file);
+  file.SetAccount("10001");
+  for (std::size_t i = 0; i < LogFile::kMaxHeldLines + 2; ++i) {
+    file.Append("line " + std::to_string(i), 0);
+  }
+  EXPECT_EQ(told.calls, std::vector<std::string>{"failing 文件夹只读"});
+  EXPECT_EQ(file.unwritten(), LogFile::kMaxHeldLines);
+  EXPECT_FALSE(std::filesystem::exists(disk / "log"));
+
+  disk.SetReadOnly(false);
+  file.Append("after", 0);
+  EXPECT_EQ(told.calls, (std::vector<std::string>{"failing 文件夹只读", "recovered 10000 3"}));
+  const std::string on_disk = test_support::ReadFile(disk / "log/10001/1970-01-01.log");
+  // The newest lines were kept: the first three went ("after" took a place).
+  EXPECT_EQ(on_disk.rfind("line 3\n", 0), 0u);
+  EXPECT_TRUE(on_disk.ends_with("line 10001\nafter\n"));
 }
 
 }  // namespace
