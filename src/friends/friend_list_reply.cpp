@@ -27,7 +27,7 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
   // what names the user.
   const std::string own = platform::TrimBlanks(own_qq);
   FriendList out;
-  out.total = json::ShownNumber(json::Member(reply.root(), "totalnum"));
+  out.total = json::ShownText(json::Member(reply.root(), "totalnum"));
 
   // "d" is read where it stands: the same elements as when its JSON text
   // is written out and parsed again, without a second parse of a reply
@@ -41,14 +41,14 @@ FriendList ParseFriendList(std::string_view json_text, std::string_view own_qq, 
         json::Members(json::Element(d, i), kMemberKeys);
     // A number whose digits json-c kept nothing of names no one: the row
     // is left out, as it could never be visited.
-    std::string uin = json::ShownNumber(uin_value);
+    std::string uin = json::ShownText(uin_value);
     if (uin == own || uin == json::kOutOfRange) continue;
     FriendColumns& row = out.rows.emplace_back();
     if (json::IsString(name)) row[0] = json::Text(name);
     const std::optional<int64_t> cuisine = json::ExactWholeNumber(s);
     row[1] = cuisine ? game::CuisineName(*cuisine, "") : "";
-    row[2] = json::ShownNumber(exp);
-    row[3] = json::ShownNumber(coin);
+    row[2] = json::ShownText(exp);
+    row[3] = json::ShownText(coin);
     row[4] = std::move(uin);
     // Poaching outranks eating.
     if (json::Positive(es)) {

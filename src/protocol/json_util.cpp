@@ -168,6 +168,10 @@ std::string ShownNumber(json_object* value) {
   return Text(value);
 }
 
+std::string ShownText(json_object* value) {
+  return IsNumber(value) ? ShownNumber(value) : Text(value);
+}
+
 bool Positive(json_object* value) {
   if (IsNumber(value)) return json_object_get_double(value) > 0;
   return WholeNumber(value) > 0;

@@ -101,6 +101,9 @@ inline constexpr const char* kOutOfRange = "超出范围";
 // ends of int64 and uint64); kOutOfRange for a whole number json-c
 // saturated, whose digits are lost.
 std::string ShownNumber(json_object* value);
+// A member read "as text": a JSON number as ShownNumber gives it, anything
+// else (a string above all) as Text gives it, as the reply wrote it.
+std::string ShownText(json_object* value);
 
 // Whether the value reads as a number above 0 (a mark): a JSON number by
 // its sign and size, saturated or not; anything else by WholeNumber.

@@ -18,10 +18,10 @@ MarketList ParseMarketList(std::string_view reply_text) {
   for (std::size_t i = 0; i < count; ++i) {
     json_object* c = json::Element(candidates.root(), i);
     // A number whose digits json-c kept nothing of names no one to hire.
-    std::string qq = json::ShownNumber(json::Member(c, "uin"));
+    std::string qq = json::ShownText(json::Member(c, "uin"));
     if (qq == json::kOutOfRange) continue;
     list.push_back(
-        {json::MemberText(c, "mz"), std::move(qq), json::ShownNumber(json::Member(c, "pr"))});
+        {json::MemberText(c, "mz"), std::move(qq), json::ShownText(json::Member(c, "pr"))});
   }
   return list;
 }

@@ -223,4 +223,23 @@ TEST(ReplyNumbers, EveryParsersNumericMembers) {
   }
 }
 
+// Members the lists read "as text" keep a string as the reply wrote it,
+// digits past int64 and all.
+TEST(ReplyNumbers, ATextMemberOfAListIsShownAsWritten) {
+  const std::string big = "123456789012345678901234567890";
+  const auto friends_list =
+      friends::ParseFriendList(R"({"totalnum":")" + big + R"(","d":[{"uin":")" + big +
+                                   R"(","exp":"1.5","coin":")" + big + R"("}]})",
+                               "1", friends::Site::k校友);
+  ASSERT_EQ(friends_list.rows.size(), 1u);
+  EXPECT_EQ(friends_list.total, big);
+  EXPECT_EQ(friends_list.rows[0][2], "1.5");
+  EXPECT_EQ(friends_list.rows[0][3], big);
+  EXPECT_EQ(friends_list.rows[0][4], big);
+  const auto market =
+      staff::ParseMarketList(R"({"d":[{"mz":"a","uin":"7","pr":")" + big + R"("}]})");
+  ASSERT_EQ(market.size(), 1u);
+  EXPECT_EQ(market[0].price, big);
+}
+
 }  // namespace
