@@ -68,6 +68,8 @@ void SignInAgain::Open() {
   if (game_.connection.state() != shell::ConnectionState::State::kAskingSignIn) return;
   opened_.push_back(std::make_unique<Open_>(game_, http_, settings_, accounts_));
   login::LoginWindow& w = opened_.back()->window;
+  // Off the other instances' windows, as this instance's first one was.
+  w.place_offset = game_.window.place_offset;
   login::LoginFlow& flow = opened_.back()->flow;
   if (!game_.connection.title_mark().empty()) {
     w.SetTitle(w.title() + " " + game_.connection.title_mark());

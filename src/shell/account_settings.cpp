@@ -196,8 +196,8 @@ AccountSettings ReadAccountSettings(const MainWindow& w) {
   settings.patrol_minutes = w.编辑框1.text();
   settings.scan_min_minutes = w.编辑框2.text();
   settings.scan_max_minutes = w.编辑框3.text();
-  settings.place = WindowPlace{w.screen_x - w.place_offset, w.screen_y - w.place_offset, w.width(),
-                               w.height()};
+  settings.place = WindowPlace{w.screen_x - w.place_offset, w.screen_y - w.place_offset,
+                               w.shown_width(), w.shown_height()};
   return settings;
 }
 
@@ -212,6 +212,8 @@ void ApplyAccountSettings(MainWindow& w, const AccountSettings& settings) {
   // Kept as if the window had been the first instance's, so that a second
   // instance's window lies off the first's here too.
   if (settings.place) {
+    // A size below the window's least one is raised to it (Resize).
+    w.Resize(settings.place->width, settings.place->height);
     w.MoveTo(settings.place->x + w.place_offset, settings.place->y + w.place_offset);
   }
 }
@@ -223,12 +225,15 @@ KeptSettings::KeptSettings(MainWindow& w) : window_(w) {
   for (platform::EditBox* box : {&w.编辑框1, &w.编辑框2, &w.编辑框3}) {
     box->on_changed = [this] { Changed(); };
   }
-  w.on_moved = [this] {
+  // A drag or a resize reports many places a second: saved once it rests.
+  const auto settling = [this] {
     place_known_ = true;
     if (path_.empty()) return;
     pending_ = true;
     settle_.SetPeriod(kMoveSettleMs);
   };
+  w.on_moved = settling;
+  w.on_resized = settling;
   settle_.on_tick = [this] {
     settle_.SetPeriod(0);
     Flush();

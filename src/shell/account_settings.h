@@ -62,14 +62,16 @@ void ApplyAccountSettings(MainWindow& window, const AccountSettings& settings);
 
 // Keeps the signed-in account's settings: restores them onto the window
 // and saves each change. A check box or a period is saved as it changes; a
-// move only once the window has stood still for a moment, since a drag
-// moves it many times a second (the window's end saves what is pending).
+// move or a new size only once the window has stood still for a moment,
+// since a drag reports many a second (the window's end saves what is
+// pending).
 class KeptSettings {
  public:
   static constexpr int64_t kMoveSettleMs = 500;
 
   // Binds the window's slots (the four check boxes' on_toggled, the three
-  // periods' on_changed, the window's on_moved). `window` must outlive this.
+  // periods' on_changed, the window's on_moved and on_resized). `window`
+  // must outlive this.
   explicit KeptSettings(MainWindow& window);
   ~KeptSettings();
   KeptSettings(const KeptSettings&) = delete;

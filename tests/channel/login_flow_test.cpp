@@ -686,7 +686,8 @@ TEST_F(LoginFlowTest, AnAccountsSettingsComeBackWithItsNextSignIn) {
   first.选择框2.SetChecked(false);
   first.选择框2.on_toggled();
   first.MoveTo(120, 90);  // as the backend reports a move
-  end();  // the move, still settling, is saved as the window goes
+  first.Resize(800, 700);  // and the user's resize
+  end();  // the move and the size, still settling, are saved as the window goes
 
   sign_in(kQq, "practice");
   shell::MainWindow& again = application_->game().window;
@@ -696,6 +697,8 @@ TEST_F(LoginFlowTest, AnAccountsSettingsComeBackWithItsNextSignIn) {
   EXPECT_TRUE(again.placed());
   EXPECT_EQ(again.screen_x, 120);
   EXPECT_EQ(again.screen_y, 90);
+  EXPECT_EQ(again.shown_width(), 800);
+  EXPECT_EQ(again.shown_height(), 700);
   end();
 
   sign_in(std::to_string(sim::kSecondPlayerQq), sim::kSecondPracticePassword);
@@ -708,6 +711,8 @@ TEST_F(LoginFlowTest, AnAccountsSettingsComeBackWithItsNextSignIn) {
     EXPECT_TRUE(box->checked()) << box->name();
   }
   EXPECT_FALSE(other.placed());
+  EXPECT_EQ(other.shown_width(), shell::MainWindow::kWidth);
+  EXPECT_EQ(other.shown_height(), shell::MainWindow::kHeight);
   end();
   EXPECT_EQ(shell::LoadAccountSettings(shell::AccountSettingsPath(settings_folder_, kQq))
                 .patrol_minutes,

@@ -94,6 +94,11 @@ TEST(InstancesGui, ASecondInstanceOpensOffTheFirst) {
   two.MoveTo(screen.right() + 500, 10);
   test_support::ProcessEvents();
   EXPECT_TRUE(screen.contains(second.Top(1)->frameGeometry())) << second.Top(1)->x();
+  // A kept size, as a sign-in gives it.
+  two.Resize(700, 650);
+  test_support::ProcessEvents();
+  EXPECT_EQ(second.Top(1)->size(),
+            QSize(700 - platform::kFrameWidth, 650 - platform::kFrameHeight));
 }
 
 
