@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/account_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/user_folder.h"
+#include "platform/whole_file.h"
 #include "shell/log_file.h"
 
 namespace shell {
@@ -77,17 +74,6 @@ constexpr PixelKey kPixels[] = {
     {"window_width", &WindowPlace::width},
     {"window_height", &WindowPlace::height},
 };
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -165,26 +151,8 @@ bool SaveAccountSettings(const std::string& path, const AccountSettings& setting
     std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, error);
   }
-  // A name of this process's own: two writers never share a half-written
-  // file, and a process killed while writing leaves only a stray copy.
-  const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                      0600);
-  if (fd < 0) return false;
-  // On the disk before the rename: otherwise a crash of the system could
-  // leave the new name on an empty file.
-  const bool written = WriteAll(fd, FormatAccountSettings(settings)) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself is kept once the folder is.
-  const int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
+  return platform::ReplaceFileWhole(path, FormatAccountSettings(settings),
+                                    platform::Durability::kSynced);
 }
 
 AccountSettings ReadAccountSettings(const MainWindow& w) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 #include "shell/log_file.h"
 #include "stats/day_summary.h"
 
@@ -66,17 +67,7 @@ FileState StateOf(const std::string& path) {
 // Replaces the summary at `path` whole (a reader never sees half of it);
 // a summary that cannot be written is counted anew next time.
 void WriteSummary(const std::string& path, const std::string& text) {
-  const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool whole = close(fd) == 0 && done == text.size();
-  if (!whole || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+  platform::ReplaceFileWhole(path, text, platform::Durability::kRenamed);
 }
 
 }  // namespace
