@@ -28,6 +28,7 @@
 #include "support/practice_client.h"
 #include "support/qt_runtime.h"
 #include "support/recording_answerer.h"
+#include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "web/http_client.h"
 
@@ -41,14 +42,8 @@ using test_support::Child;
 constexpr char kInstance[] = "LADLEWISE_TEST_ONE_ACCOUNT";
 
 void RunInstance(int web_port, int game_port, const std::string& data_dir) {
-  shell::Settings settings = shell::Settings::Defaults();
+  const shell::Settings settings = test_support::SettingsForSim(web_port, game_port, data_dir);
   const std::string web = "127.0.0.1:" + std::to_string(web_port);
-  settings.server_host = "127.0.0.1";
-  settings.server_port = static_cast<uint16_t>(game_port);
-  settings.login_service_host = settings.social_site_host = web;
-  settings.logout_host = settings.update_host = web;
-  settings.web_site = "http://" + web + "/";
-  settings.data_dir = data_dir;
 
   std::unique_ptr<test_support::RecordingAnswerer> answerer;
   platform::Timer start("start");

@@ -34,6 +34,7 @@
 #include "support/child_process.h"
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
+#include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
 #include "web/http_client.h"
@@ -97,12 +98,7 @@ TEST_F(PracticeTest, SignsInToTheSimProcessAndGetsItsFirstRefreshes) {
   const int web_port = sim.ports.web;
 
   const std::string web = "127.0.0.1:" + std::to_string(web_port);
-  settings.server_host = "127.0.0.1";
-  settings.server_port = static_cast<uint16_t>(game_port);
-  settings.login_service_host = settings.social_site_host = web;
-  settings.logout_host = settings.update_host = web;
-  settings.web_site = "http://" + web + "/";
-  settings.data_dir = temp_.path();
+  settings = test_support::SettingsForSim(web_port, game_port, temp_.path());
 
   const test_support::ScopedTimeScale scale(10);
   test_support::RecordingAnswerer answerer;

@@ -32,6 +32,7 @@
 #include "support/child_process.h"
 #include "support/practice_client.h"
 #include "support/qt_runtime.h"
+#include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "web/http_client.h"
 
@@ -106,14 +107,8 @@ void Play(app::Application& app, const InstanceArgs& args) {
 }
 
 void RunInstance(const InstanceArgs& args) {
-  shell::Settings settings = shell::Settings::Defaults();
-  const std::string web = "127.0.0.1:" + std::to_string(args.web_port);
-  settings.server_host = "127.0.0.1";
-  settings.server_port = static_cast<uint16_t>(args.game_port);
-  settings.login_service_host = settings.social_site_host = web;
-  settings.logout_host = settings.update_host = web;
-  settings.web_site = "http://" + web + "/";
-  settings.data_dir = args.data_dir;
+  const shell::Settings settings =
+      test_support::SettingsForSim(args.web_port, args.game_port, args.data_dir);
 
   bool played = false;
   platform::Timer start("start");

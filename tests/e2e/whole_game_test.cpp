@@ -27,6 +27,7 @@
 #include "platform/pump.h"
 #include "support/child_process.h"
 #include "support/qt_runtime.h"
+#include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
 #include "web/http_client.h"
@@ -186,12 +187,7 @@ TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
   const int game_port = sim.ports.game;
   const int web_port = sim.ports.web;
   web_ = "127.0.0.1:" + std::to_string(web_port);
-  settings.server_host = "127.0.0.1";
-  settings.server_port = static_cast<uint16_t>(game_port);
-  settings.login_service_host = settings.social_site_host = web_;
-  settings.logout_host = settings.update_host = web_;
-  settings.web_site = "http://" + web_ + "/";
-  settings.data_dir = temp_.path();
+  settings = test_support::SettingsForSim(web_port, game_port, temp_.path());
 
   // The round starts once the login window's set-up is done: the main
   // window exists (it is made last, hidden) and 登陆 is enabled.
