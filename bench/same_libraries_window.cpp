@@ -13,13 +13,11 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QDBusObjectPath>
 #include <QHostAddress>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <cstdio>
+
+#include "bare_window.h"
 
 int main(int argc, char** argv) {
   // The versions, written where nobody reads them, so that no call is
@@ -31,12 +29,5 @@ int main(int argc, char** argv) {
                qPrintable(QHostAddress(QHostAddress::LocalHost).toString()),
                qPrintable(QDBusObjectPath("/").path()));
   std::fclose(sink);
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QString::fromUtf8(" Ladlewise1.2测试版"));
-  window.setFixedSize(377, 255);  // the login window's inside
-  auto* layout = new QVBoxLayout(&window);
-  layout->addWidget(new QLabel(QString::fromUtf8("小提示：如遇软件错误请重新启动软件即可解决。")));
-  window.show();
-  return app.exec();
+  return RunBareWindow(argc, argv);
 }
