@@ -21,9 +21,13 @@
 
 int main(int argc, char** argv) {
   // The versions, written where nobody reads them, so that no call is
-  // left out.
+  // left out. libcurl's is curl_version_info's: curl_version() builds its
+  // text by asking each library behind libcurl, and OpenLDAP's answer
+  // initialises OpenLDAP and SASL, which load every SASL plug-in and
+  // Berkeley DB behind one of them (0.8 MB the program never spends).
   std::FILE* sink = std::fopen("/dev/null", "w");
-  std::fprintf(sink, "%s %s %s %s %s %s %u %s %s\n", json_c_version(), curl_version(),
+  std::fprintf(sink, "%s %s %s %s %s %s %u %s %s\n", json_c_version(),
+               curl_version_info(CURLVERSION_NOW)->version,
                psl_get_version(), sqlite3_libversion(), sodium_version_string(),
                OpenSSL_version(OPENSSL_VERSION), png_access_version_number(),
                qPrintable(QHostAddress(QHostAddress::LocalHost).toString()),

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/md5.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "platform/wipe.h"
 
 namespace platform {
 
+void SetUpLibcrypto() {
+  // OpenSSL runs each part of its set-up once: a later request for the texts
+  // (libcurl's, at its set-up) finds this part done.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+}
+
 // MD5 through libcrypto's EVP interface. Where the provider refuses MD5 (a
 // FIPS-only configuration, for one) EVP_Digest fails and the result is empty,
 // which callers treat as "no digest".
 std::string Md5Raw(std::string_view bytes) {
+  SetUpLibcrypto();
   EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   if (md5 == nullptr) return {};
   unsigned char digest[EVP_MAX_MD_SIZE];

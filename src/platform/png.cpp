@@ -39,7 +39,10 @@ std::string EncodePng(int width, int height, PngColour colour, std::string_view 
       png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), stride, nullptr);
   png_image_free(&image);
   if (!written) return "";
+  // The picture is kept as long as its picture box is (the login window's
+  // banner: some 2 KB in a room of 95 KB).
   png.resize(size);
+  png.shrink_to_fit();
   return png;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/md5.h"
 #include "platform/text.h"
 #include "platform/wipe.h"
 
@@ -65,6 +66,7 @@ void* Calloc(size_t count, size_t size) { return std::calloc(count, size); }
 void SetUpLibcurl() {
   static std::once_flag set_up;
   std::call_once(set_up, [] {
+    platform::SetUpLibcrypto();
     curl_global_init_mem(CURL_GLOBAL_DEFAULT, &Malloc, &WipingFree, &WipingRealloc, &WipingStrdup,
                          &Calloc);
   });

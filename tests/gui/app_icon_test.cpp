@@ -10,7 +10,9 @@
 #include <QList>
 #include <QSize>
 #include <QWidget>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
@@ -43,9 +45,25 @@ void ExpectIcon(const QIcon& icon, bool badge) {
       << picture.pixelColor(kBadgeX, kBadgeY).name().toStdString();
 }
 
+// The image plug-ins (Qt's, for JPEG, GIF, SVG, ...) this process has
+// loaded.
+std::string LoadedImagePlugins() {
+  std::ifstream maps("/proc/self/maps");
+  std::string loaded;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t at = line.find("/imageformats/");
+    if (at != std::string::npos && loaded.find(line.substr(at)) == std::string::npos) {
+      loaded += line.substr(at) + "\n";
+    }
+  }
+  return loaded;
+}
+
 TEST(AppIcon, TheProgramsIconHasNoBadge) {
   platform::qt::IdentifyToDesktop("ladlewise", LADLEWISE_APP_ID);
   ExpectIcon(platform::qt::AppIcon(), /*badge=*/false);
+  // Read by Qt's own PNG reader alone: no plug-in was asked about them.
+  EXPECT_EQ(LoadedImagePlugins(), "");
 }
 
 TEST(AppIcon, ThePracticeProgramsWindowsCarryItsBadge) {

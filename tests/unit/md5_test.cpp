@@ -2,11 +2,26 @@
 #include "platform/md5.h"
 
 #include <gtest/gtest.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
 
 #include <string>
 
+#include "web/transfer.h"
+
 namespace platform {
 namespace {
+
+// First in the file: a run of the whole binary in one process would
+// otherwise have set libcrypto up through a digest before libcurl did.
+TEST(Md5Test, LibcurlsSetUpLoadsNoErrorTextsAndDigestsStillWork) {
+  web::SetUpLibcurl();
+  // libcurl asks OpenSSL for every library's error texts; the tables would
+  // hold this one.
+  EXPECT_EQ(ERR_reason_error_string(ERR_PACK(ERR_LIB_EVP, 0, EVP_R_DIFFERENT_KEY_TYPES)),
+            nullptr);
+  EXPECT_EQ(Md5HexUpper("abc"), "900150983CD24FB0D6963F7D28E17F72");
+}
 
 // The test suite of RFC 1321, appendix A.5, with the digests in upper case.
 TEST(Md5Test, Rfc1321Suite) {

@@ -79,6 +79,9 @@ TEST(PngTest, FlatPictureIsCompressed) {
   const std::string png = platform::EncodePng(200, 100, platform::PngColour::kRgb, pixels);
   ASSERT_TRUE(Decode(png).ok);
   EXPECT_LT(png.size(), pixels.size() / 20);
+  // The picture is kept (a picture box holds its bytes): the room it was
+  // written into, the size of the raw pixels, goes back.
+  EXPECT_LT(png.capacity(), pixels.size() / 10);
 }
 
 TEST(PngTest, EmptyPictureOrSizeThatDoesNotMatchThePixelsGivesNothing) {

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -7,8 +6,6 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <QTimer>
-#include <QWidget>
 
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/rendered_window.h"
@@ -17,27 +14,31 @@ namespace platform::qt {
 
 namespace {
 
-// After the first window is up: the set-up's waits run the timer.
-constexpr int kThemeIconDelayMs = 500;
-
 // The icon every window takes. Held on the heap and let go when the
-// application goes, not kept in a static: that would be destroyed only after
-// the application, whose icon engine (for the theme's SVG, the SVG
-// plugin) made it.
+// application goes, not kept in a static: a static would be destroyed only
+// after the application, whose pixmaps it holds.
 QIcon* current_icon = nullptr;
-// Its name in the icon theme, the desktop entry's Icon= and file name: the
-// practice program has an icon of its own.
+// The desktop entry's Icon= and file name: the practice program has an icon
+// of its own.
 QString& IconName() {
   static QString name = QStringLiteral(LADLEWISE_APP_ID);
   return name;
 }
 
-// The built-in icon: the PNG files rendered from the SVG at build time, read
-// by Qt's own PNG reader, named (no other reader is asked to look at them).
+// The PNG files rendered from the menu's SVG at build time, read by Qt's own
+// PNG reader and by no other: with the format named but detection left on,
+// Qt first asks every image plug-in it has (loading each, and libjpeg and Qt
+// SVG behind them) whether it reads "png", some 0.6 MB for a picture Qt reads
+// itself. The windows keep this picture: asking the icon theme for the same
+// one, as installed, would parse every theme's index (hicolor's alone is
+// 3800 lines) for about 1 MB of heap at the login window, while a desktop's
+// launcher and task bar find the entry's own icon by the window's class and
+// app id anyway.
 QIcon BuiltInIcon() {
   QIcon icon;
   for (int size : {LADLEWISE_ICON_SIZES}) {
     QImageReader reader(QStringLiteral(":/icons/%1/%2.png").arg(IconName()).arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.size() == QSize(size, size)) icon.addPixmap(QPixmap::fromImage(image));
   }
@@ -53,22 +54,6 @@ QIcon& CurrentIcon() {
     });
   }
   return *current_icon;
-}
-
-// The installed theme's icon is the one the menu shows (a theme may draw its
-// own); a build tree, or a desktop whose theme lacks it, keeps the same
-// picture built in. Asking the theme walks every size folder of every icon
-// theme for the name, milliseconds the first window would wait for, so the
-// windows start with the built-in icon and take the theme's once they are up.
-void AdoptThemeIcon() {
-  const QIcon themed = QIcon::fromTheme(IconName());
-  if (themed.isNull()) return;
-  const qint64 previous = CurrentIcon().cacheKey();
-  CurrentIcon() = themed;
-  QGuiApplication::setWindowIcon(themed);
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->windowIcon().cacheKey() == previous) window->setWindowIcon(themed);
-  }
 }
 
 }  // namespace
@@ -88,7 +73,6 @@ void IdentifyToDesktop(const char* program_name, const char* desktop_id) {
     if (current_icon != nullptr) *current_icon = BuiltInIcon();
   }
   QGuiApplication::setWindowIcon(AppIcon());
-  QTimer::singleShot(kThemeIconDelayMs, [] { AdoptThemeIcon(); });
 }
 
 }  // namespace platform::qt

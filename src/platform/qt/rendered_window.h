@@ -99,7 +99,8 @@ class WindowView : public WidgetHost, public std::enable_shared_from_this<Window
   int seen_notify_count_ = 0;
 };
 
-// The windows' and the tray's icon: the menu's SVG, by its theme name.
+// The windows' and the tray's icon: the menu's picture, built in at every
+// size the menu installs.
 QIcon AppIcon();
 
 }  // namespace platform::qt
