@@ -9,6 +9,7 @@
 //
 // Then the heap: the resident size after a 校友 refresh against the
 // resident size before it.
+#include <benchmark/benchmark.h>
 #include <json-c/json.h>
 #include <unistd.h>
 
@@ -85,9 +86,8 @@ int64_t ParseAndWalk(const std::string& reply) {
     }
   }
   json_object_put(tree);
-  // Kept, so that the walk is not left out.
-  static volatile size_t kept;
-  kept = sum;
+  // Used, so that the walk is not left out.
+  benchmark::DoNotOptimize(sum);
   return members;
 }
 

@@ -168,6 +168,18 @@ TEST_F(LoginWindowGui, TheBoxesTakeOnlyWhatTheSignInCanCarry) {
   EXPECT_EQ(Widget<QLineEdit>("编辑框3")->text(), QStringLiteral("abcd9"));
 }
 
+// What the account box shows is what the sign-in sends: typing the start of
+// a saved number leaves the typed digits, completed by nothing.
+TEST_F(LoginWindowGui, TypingTheStartOfASavedAccountShowsWhatWasTyped) {
+  application_->login_window().组合框1.AddItem("123456789");
+  QLineEdit* edit = Widget<QComboBox>("组合框1")->lineEdit();
+  edit->clear();
+  application_->login_window().组合框1.SetText("");
+  QTest::keyClicks(edit, QStringLiteral("12"));
+  EXPECT_EQ(edit->text(), QStringLiteral("12"));
+  EXPECT_EQ(application_->login_window().组合框1.text(), "12");
+}
+
 TEST_F(LoginWindowGui, TheCloseBoxEndsTheProgram) {
   LoginTop()->close();
   EXPECT_TRUE(application_->login_window().destroyed());

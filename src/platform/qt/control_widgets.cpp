@@ -7,6 +7,7 @@
 
 #include "platform/qt/chart_widget.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <optional>
 #include <string_view>
@@ -36,6 +39,23 @@ namespace {
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text); }
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The application's style, but typed passwords show as "*", not as its
+// bullet. A style hint, not a style sheet: a sheet brings in Qt's CSS
+// style for the one widget that has it, 0.4 MB from the login window on.
+class StarPasswordStyle : public QProxyStyle {
+ public:
+  // Its own instance of the application's style kind: a proxy owns its base.
+  explicit StarPasswordStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) {
+    setParent(owner);
+  }
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 // A left click (press and release inside) on a widget that has no click
 // signal of its own: labels and pictures. With `on_press`, the press itself
@@ -129,9 +149,8 @@ QWidget* CreateEditBox(WidgetHost& view, platform::EditBox& box, QWidget* parent
         QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), widget));
   }
   if (box.password) {
+    widget->setStyle(new StarPasswordStyle(widget));
     widget->setEchoMode(QLineEdit::Password);
-    // Typed passwords show as "*", not the style's bullet.
-    widget->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
   }
   QObject::connect(widget, &QLineEdit::textEdited, widget,
                    [&view, &box, widget](const QString& text) {
@@ -177,6 +196,10 @@ void FillCombo(QComboBox* widget, const platform::ComboBox& box) {
 QWidget* CreateComboBox(WidgetHost& view, platform::ComboBox& box, QWidget* parent) {
   auto* widget = new QComboBox(parent);
   widget->setEditable(true);
+  // No completion: Qt's default completer filled in the rest of a matching
+  // item without a textEdited, so that the box showed a whole saved account
+  // while the model (and the sign-in) held the digits typed.
+  widget->setCompleter(nullptr);
   widget->setInsertPolicy(QComboBox::NoInsert);  // the item list is the model's
   FillCombo(widget, box);
   QObject::connect(widget, &QComboBox::activated, widget, [&view, &box](int index) {
