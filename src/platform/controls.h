@@ -270,6 +270,9 @@ class ListView : public Control {
       : Control(ControlKind::kListView, std::move(name)), newest_first_(newest_first) {}
 
   std::vector<Column> columns;
+  // The last shown column takes the width the list gains beyond its least
+  // size (the operations log's one column: its lines are long).
+  bool last_column_takes_room = false;
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // Cell text; an empty text for a row or column that does not exist.

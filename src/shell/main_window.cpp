@@ -137,6 +137,7 @@ MainWindow::MainWindow() : platform::Window("MainWindow", " Ladlewise", kWidth, 
 
   // ---- The operations log, over the lower band ----
   超级列表框4.columns = {{"操作记录", 596}};
+  超级列表框4.last_column_takes_room = true;
   Add(超级列表框4, {4, 382, 600, 138});
 
   操作.items = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -69,10 +70,22 @@ TEST(WindowSizeGui, TheMainWindowGrowsAndItsWidgetsStandWhereTheModelPlacesThem)
   };
   expect_widgets_where_placed();
 
+  auto* log = qobject_cast<QTableView*>(rendered.widget("超级列表框4"));
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->columnWidth(0), 596);
+
   window.Resize(900, 700);
   test_support::ProcessEvents();
   EXPECT_EQ(top->size(), QSize(900 - 6, 700 - 41));
   expect_widgets_where_placed();
+  // The log's one column takes the room its list gained, the other lists'
+  // columns keep their widths.
+  const int gained = 900 - 6 - 611;  // the area inside the frame
+  EXPECT_EQ(log->width(), 600 + gained);
+  EXPECT_EQ(log->columnWidth(0), 596 + gained);
+  auto* friends = qobject_cast<QTableView*>(rendered.widget("超级列表框3"));
+  ASSERT_NE(friends, nullptr);
+  EXPECT_EQ(friends->columnWidth(0), 70);
 
   int resized = 0;
   window.on_resized = [&] { ++resized; };

@@ -7,8 +7,11 @@
 // and the log takes a line at the top after nearly every operation.
 #include "platform/qt/list_view.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -131,6 +134,21 @@ class ListTable : public QTableView {
   }
 
   ListModel* list_model() const { return model_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTableView::resizeEvent(event);
+    if (!list_.last_column_takes_room || list_.columns.empty()) return;
+    for (int column = static_cast<int>(list_.columns.size()) - 1; column >= 0; --column) {
+      const int width = list_.columns[column].width;
+      if (width <= 0) continue;
+      // The model's width at the least size, and what the list has grown.
+      setColumnWidth(column, width + std::max(0, this->width() - list_.geometry.width));
+      break;
+    }
+  }
+
+ public:
 
   void ShowCurrent() {
     const bool was_syncing = syncing_;
