@@ -14,20 +14,20 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench_timing.h"
 #include "app/game.h"
 #include "app/operations.h"
+#include "bench_timing.h"
 #include "friends/friend_list_reply.h"
 #include "platform/heap.h"
 #include "platform/pump.h"

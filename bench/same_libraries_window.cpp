@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
   // Berkeley DB behind one of them (0.8 MB the program never spends).
   std::FILE* sink = std::fopen("/dev/null", "w");
   std::fprintf(sink, "%s %s %s %s %s %s %u %s %s\n", json_c_version(),
-               curl_version_info(CURLVERSION_NOW)->version,
-               psl_get_version(), sqlite3_libversion(), sodium_version_string(),
-               OpenSSL_version(OPENSSL_VERSION), png_access_version_number(),
+               curl_version_info(CURLVERSION_NOW)->version, psl_get_version(), sqlite3_libversion(),
+               sodium_version_string(), OpenSSL_version(OPENSSL_VERSION),
+               png_access_version_number(),
                qPrintable(QHostAddress(QHostAddress::LocalHost).toString()),
                qPrintable(QDBusObjectPath("/").path()));
   std::fclose(sink);

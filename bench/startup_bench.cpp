@@ -258,13 +258,14 @@ int main() {
   const Figures ours = figures(subjects[0]);
   const Figures bare = figures(subjects[1]);
   const Figures same = figures(subjects[2]);
-  std::printf("references (bench/bare_window.cpp, bench/same_libraries_window.cpp):\n"
-              "  bare window: one window of the login window's size, a Chinese title and one\n"
-              "    QLabel of Chinese text; Qt Core, Gui and Widgets alone\n"
-              "  same-libraries window: the bare window, having first called one version\n"
-              "    function each of Qt Network, Qt D-Bus, json-c, libcurl, libpsl, SQLite,\n"
-              "    libsodium, libpng and OpenSSL's libcrypto (the libraries ladlewise links;\n"
-              "    libcurl's curl_version_info, which sets nothing up)\n");
+  std::printf(
+      "references (bench/bare_window.cpp, bench/same_libraries_window.cpp):\n"
+      "  bare window: one window of the login window's size, a Chinese title and one\n"
+      "    QLabel of Chinese text; Qt Core, Gui and Widgets alone\n"
+      "  same-libraries window: the bare window, having first called one version\n"
+      "    function each of Qt Network, Qt D-Bus, json-c, libcurl, libpsl, SQLite,\n"
+      "    libsodium, libpng and OpenSSL's libcrypto (the libraries ladlewise links;\n"
+      "    libcurl's curl_version_info, which sets nothing up)\n");
   std::printf("%d runs each on Xvfb (xcb)%s, exec to the first window mapped; resident %d ms "
               "after it\n",
               kRuns, own_network ? "" : " (shared network: the practice world's ports may clash)",

@@ -18,8 +18,7 @@ TEST(Md5Test, LibcurlsSetUpLoadsNoErrorTextsAndDigestsStillWork) {
   web::SetUpLibcurl();
   // libcurl asks OpenSSL for every library's error texts; the tables would
   // hold this one.
-  EXPECT_EQ(ERR_reason_error_string(ERR_PACK(ERR_LIB_EVP, 0, EVP_R_DIFFERENT_KEY_TYPES)),
-            nullptr);
+  EXPECT_EQ(ERR_reason_error_string(ERR_PACK(ERR_LIB_EVP, 0, EVP_R_DIFFERENT_KEY_TYPES)), nullptr);
   EXPECT_EQ(Md5HexUpper("abc"), "900150983CD24FB0D6963F7D28E17F72");
 }
 

@@ -5,8 +5,6 @@
 // back as input.
 #include "platform/qt/control_widgets.h"
 
-#include "platform/qt/chart_widget.h"
-
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -29,6 +27,7 @@
 #include <string_view>
 
 #include "platform/png.h"
+#include "platform/qt/chart_widget.h"
 
 namespace platform::qt {
 

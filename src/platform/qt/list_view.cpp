@@ -7,15 +7,14 @@
 // and the log takes a line at the top after nearly every operation.
 #include "platform/qt/list_view.h"
 
-#include <algorithm>
-
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -149,7 +148,6 @@ class ListTable : public QTableView {
   }
 
  public:
-
   void ShowCurrent() {
     const bool was_syncing = syncing_;
     syncing_ = true;
