@@ -26,7 +26,7 @@
 #include "platform/pump.h"
 #include "support/child_process.h"
 #include "support/practice_client.h"
-#include "support/qt_runtime.h"
+#include "support/program_when_ready.h"
 #include "support/recording_answerer.h"
 #include "support/sim_settings.h"
 #include "support/temp_dir.h"
@@ -46,14 +46,8 @@ void RunInstance(int web_port, int game_port, const std::string& data_dir) {
   const std::string web = "127.0.0.1:" + std::to_string(web_port);
 
   std::unique_ptr<test_support::RecordingAnswerer> answerer;
-  platform::Timer start("start");
-  app::Application* running = nullptr;
-  start.on_tick = [&] {
-    if (running == nullptr || !running->has_game() || !running->login_window().按钮1.enabled()) {
-      return;
-    }
-    start.SetPeriod(0);
-    login::LoginWindow& login = running->login_window();
+  const auto sign_in = [&](app::Application& running) {
+    login::LoginWindow& login = running.login_window();
     web::HttpClient peek;
     login.组合框1.Type(std::to_string(sim::kDefaultPlayerQq));
     login.编辑框QQ密码.Type(sim::kPracticePassword);
@@ -69,13 +63,11 @@ void RunInstance(int web_port, int game_port, const std::string& data_dir) {
     std::fflush(stdout);
     // Holds the account until the test closes stdin or kills it.
     for (pollfd in{STDIN_FILENO, POLLIN, 0}; poll(&in, 1, 0) == 0;) platform::PumpWait(50000);
-    running->game().window.RequestClose();
+    running.game().window.RequestClose();
   };
-  const int code = app::RunProgram(test_support::QtRuntime(), settings, [&](app::Application* a) {
-    running = a;
+  const int code = test_support::RunProgramWhenReady(settings, sign_in, [&](app::Application* a) {
     // Over the program's real dialogs: the refusal is recorded, not shown.
     if (a != nullptr) answerer = std::make_unique<test_support::RecordingAnswerer>();
-    if (a != nullptr) start.SetPeriod(10);
   });
   EXPECT_EQ(code, 0);
 }

@@ -31,7 +31,7 @@
 #include "shell/log_texts.h"
 #include "support/child_process.h"
 #include "support/practice_client.h"
-#include "support/qt_runtime.h"
+#include "support/program_when_ready.h"
 #include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "web/http_client.h"
@@ -111,21 +111,11 @@ void RunInstance(const InstanceArgs& args) {
       test_support::SettingsForSim(args.web_port, args.game_port, args.data_dir);
 
   bool played = false;
-  platform::Timer start("start");
-  app::Application* running = nullptr;
-  start.on_tick = [&] {
-    if (running == nullptr || !running->has_game() || !running->login_window().按钮1.enabled()) {
-      return;
-    }
-    start.SetPeriod(0);
-    Play(*running, args);
-    played = !testing::Test::HasFailure();
-    if (!running->game().window.destroyed()) running->game().window.RequestClose();
-  };
   // The log folder is the program's own ($XDG_STATE_HOME/ladlewise/log).
-  const int code = app::RunProgram(test_support::QtRuntime(), settings, [&](app::Application* a) {
-    running = a;
-    if (a != nullptr) start.SetPeriod(10);
+  const int code = test_support::RunProgramWhenReady(settings, [&](app::Application& running) {
+    Play(running, args);
+    played = !testing::Test::HasFailure();
+    if (!running.game().window.destroyed()) running.game().window.RequestClose();
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(played);

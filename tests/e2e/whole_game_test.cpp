@@ -26,7 +26,7 @@
 #include "platform/controls.h"
 #include "platform/pump.h"
 #include "support/child_process.h"
-#include "support/qt_runtime.h"
+#include "support/program_when_ready.h"
 #include "support/sim_settings.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -189,21 +189,10 @@ TEST_F(WholeGameTest, OneRoundTouchesEveryRequestAndTheWorldRefusesNone) {
   web_ = "127.0.0.1:" + std::to_string(web_port);
   settings = test_support::SettingsForSim(web_port, game_port, temp_.path());
 
-  // The round starts once the login window's set-up is done: the main
-  // window exists (it is made last, hidden) and 登陆 is enabled.
-  platform::Timer start("start");
-  app::Application* running = nullptr;
-  start.on_tick = [&] {
-    if (running == nullptr || !running->has_game() || !running->login_window().按钮1.enabled()) {
-      return;
-    }
-    start.SetPeriod(0);
-    Play(*running);
-    if (!played_) running->game().window.RequestClose();  // a failed step ends the program
-  };
-  const int code = app::RunProgram(test_support::QtRuntime(), settings, [&](app::Application* a) {
-    running = a;
-    if (a != nullptr) start.SetPeriod(10);
+  // The round starts once the login window's set-up is done.
+  const int code = test_support::RunProgramWhenReady(settings, [&](app::Application& running) {
+    Play(running);
+    if (!played_) running.game().window.RequestClose();  // a failed step ends the program
   });
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(played_);
