@@ -12,53 +12,36 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
-#include <memory>
-#include <vector>
 
 #include "app/application.h"
 #include "login/login_flow.h"
 #include "login/login_window.h"
 #include "platform/pump.h"
-#include "platform/qt/renderer.h"
-#include "platform/qt/renderer_access.h"
 #include "shell/main_window.h"
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
+#include "support/rendered_program.h"
 #include "support/rendered_window.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
-#include "web/http_client.h"
 
 namespace {
 
-struct Instance {
+// One instance of the program, as a second process would start it: the
+// practice world's settings, the slots and keys of the folder both share.
+struct Instance : test_support::RenderedProgram {
   Instance(test_support::PracticeWorld& world, const test_support::TempDir& temp,
-           const std::string& title_mark = "") {
+           const std::string& title_mark = "")
+      : RenderedProgram(world.SettingsFor(temp / "data"), Hooks(temp, title_mark)) {}
+
+  static app::ApplicationHooks Hooks(const test_support::TempDir& temp,
+                                     const std::string& title_mark) {
     app::ApplicationHooks hooks;
     hooks.title_mark = title_mark;
     hooks.key_folder = temp / "keys";
     hooks.instance_folder = temp / "instances";
-    hooks.window_created = [this](platform::Window& window) {
-      rendered.push_back(platform::qt::Render(window));
-    };
-    application = std::make_unique<app::Application>(world.SettingsFor(temp / "data"), hooks,
-                                                      http);
-    application->Start();
+    return hooks;
   }
-  ~Instance() {
-    if (!application->finished()) {
-      application->login_window().RequestClose();
-      if (application->has_game()) application->game().window.Destroy();
-    }
-    test_support::ProcessEvents();
-    rendered.clear();
-    application.reset();
-  }
-  QWidget* Top(std::size_t i) { return platform::qt::TopWidget(*rendered.at(i)); }
-
-  web::HttpClient http;
-  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered;
-  std::unique_ptr<app::Application> application;
 };
 
 TEST(InstancesGui, ASecondInstanceOpensOffTheFirst) {

@@ -21,9 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <cctype>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/application.h"
 #include "login/login_flow.h"
@@ -32,14 +31,12 @@
 #include "platform/qt/renderer_access.h"
 #include "support/practice_client.h"
 #include "support/recording_answerer.h"
+#include "support/rendered_program.h"
 #include "support/rendered_window.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
-#include "web/http_client.h"
 
 namespace {
-
-using platform::qt::WidgetOf;
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
@@ -48,31 +45,19 @@ class LoginWindowGui : public testing::Test {
   void SetUp() override {
     app::ApplicationHooks hooks;
     hooks.key_folder = keys_.path();
-    hooks.window_created = [this](platform::Window& window) {
-      rendered_.push_back(platform::qt::Render(window));
-    };
-    application_ =
-        std::make_unique<app::Application>(world_.SettingsFor(data_.path()), hooks, http_);
-    application_->Start();
-    ASSERT_EQ(rendered_.size(), 2u);  // the login window, then the main window
+    program_.emplace(world_.SettingsFor(data_.path()), hooks);
+    ASSERT_EQ(program_->rendered.size(), 2u);  // the login window, then the main window
     ASSERT_TRUE(test_support::ShowAndWait(LoginTop()));
   }
 
-  void TearDown() override {
-    if (!application_->finished()) {
-      application_->login_window().RequestClose();
-      if (application_->has_game()) application_->game().window.Destroy();
-    }
-    test_support::ProcessEvents();
-    rendered_.clear();
-    application_.reset();
-  }
+  void TearDown() override { program_.reset(); }
 
-  QWidget* LoginTop() { return platform::qt::TopWidget(*rendered_[0]); }
-  QWidget* MainTop() { return platform::qt::TopWidget(*rendered_[1]); }
+  app::Application* application() { return program_->application.get(); }
+  QWidget* LoginTop() { return program_->Top(0); }
+  QWidget* MainTop() { return program_->Top(1); }
   template <typename T>
   T* Widget(const char* name) {
-    return WidgetOf<T>(*rendered_[0], name);
+    return program_->Widget<T>(0, name);
   }
 
   const test_support::ScopedTimeScale scale_{20};
@@ -80,9 +65,7 @@ class LoginWindowGui : public testing::Test {
   test_support::TempDir data_;
   test_support::TempDir keys_;
   test_support::RecordingAnswerer answerer_;
-  web::HttpClient http_;
-  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered_;
-  std::unique_ptr<app::Application> application_;
+  std::optional<test_support::RenderedProgram> program_;
 };
 
 TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
@@ -114,18 +97,18 @@ TEST_F(LoginWindowGui, ShowsItsTitleCaptionsAndPictures) {
   EXPECT_EQ(Widget<QLabel>("画板1")->pixmap().size(), QSize(80, 30));
   EXPECT_FALSE(MainTop()->isVisible());
   const std::string path = test_support::ScreenshotPath("login.png");
-  ASSERT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
+  ASSERT_TRUE(platform::qt::SaveScreenshot(*program_->rendered[0], path));
   EXPECT_EQ(QImage(QString::fromUtf8(path.c_str())).size(), QSize(377, 255));
 }
 
 TEST_F(LoginWindowGui, PressingTheCaptchaLoadsANewOne) {
-  const std::string before = application_->login_window().画板1.image();
+  const std::string before = application()->login_window().画板1.image();
   // The press alone loads it, before any release.
   QTest::mousePress(Widget<QLabel>("画板1"), Qt::LeftButton);
   EXPECT_EQ(world_.login().captcha_requests(), 2);
   QTest::mouseRelease(Widget<QLabel>("画板1"), Qt::LeftButton);
   EXPECT_EQ(world_.login().captcha_requests(), 2);
-  EXPECT_NE(application_->login_window().画板1.image(), before);
+  EXPECT_NE(application()->login_window().画板1.image(), before);
   EXPECT_FALSE(Widget<QLabel>("画板1")->pixmap().isNull());
 }
 
@@ -140,10 +123,10 @@ TEST_F(LoginWindowGui, TypingTheAccountAndClickingLoginShowsTheMainWindow) {
 
   ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
   EXPECT_TRUE(answerer_.asked.empty());
-  EXPECT_TRUE(application_->login_window().destroyed());
+  EXPECT_TRUE(application()->login_window().destroyed());
   test_support::ProcessEvents();
   EXPECT_TRUE(MainTop()->isVisible());
-  EXPECT_EQ(application_->game().session.我的求求, std::to_string(sim::kDefaultPlayerQq));
+  EXPECT_EQ(application()->game().session.我的求求, std::to_string(sim::kDefaultPlayerQq));
   EXPECT_EQ(world_.game().log().ViolationCount(), 0u);
 }
 
@@ -162,29 +145,29 @@ TEST_F(LoginWindowGui, TheBoxesTakeOnlyWhatTheSignInCanCarry) {
   };
   type(Widget<QComboBox>("组合框1")->lineEdit(), "12 3a#号45");
   type(Widget<QLineEdit>("编辑框3"), "ab #c号d9");
-  EXPECT_EQ(application_->login_window().组合框1.text(), "12345");
+  EXPECT_EQ(application()->login_window().组合框1.text(), "12345");
   EXPECT_EQ(Widget<QComboBox>("组合框1")->currentText(), QStringLiteral("12345"));
-  EXPECT_EQ(application_->login_window().编辑框3.text(), "abcd9");
+  EXPECT_EQ(application()->login_window().编辑框3.text(), "abcd9");
   EXPECT_EQ(Widget<QLineEdit>("编辑框3")->text(), QStringLiteral("abcd9"));
 }
 
 // What the account box shows is what the sign-in sends: typing the start of
 // a saved number leaves the typed digits, completed by nothing.
 TEST_F(LoginWindowGui, TypingTheStartOfASavedAccountShowsWhatWasTyped) {
-  application_->login_window().组合框1.AddItem("123456789");
+  application()->login_window().组合框1.AddItem("123456789");
   QLineEdit* edit = Widget<QComboBox>("组合框1")->lineEdit();
   edit->clear();
-  application_->login_window().组合框1.SetText("");
+  application()->login_window().组合框1.SetText("");
   QTest::keyClicks(edit, QStringLiteral("12"));
   EXPECT_EQ(edit->text(), QStringLiteral("12"));
-  EXPECT_EQ(application_->login_window().组合框1.text(), "12");
+  EXPECT_EQ(application()->login_window().组合框1.text(), "12");
 }
 
 TEST_F(LoginWindowGui, TheCloseBoxEndsTheProgram) {
   LoginTop()->close();
-  EXPECT_TRUE(application_->login_window().destroyed());
-  EXPECT_TRUE(application_->game().window.destroyed());
-  EXPECT_TRUE(application_->finished());
+  EXPECT_TRUE(application()->login_window().destroyed());
+  EXPECT_TRUE(application()->game().window.destroyed());
+  EXPECT_TRUE(application()->finished());
 }
 
 TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
@@ -202,7 +185,7 @@ TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
   }
 
   // Enter with the boxes empty sends nothing and names the boxes to fill.
-  login::LoginWindow& model = application_->login_window();
+  login::LoginWindow& model = application()->login_window();
   for (QWidget* box : {qq, password, captcha}) QTest::keyClick(box, Qt::Key_Return);
   EXPECT_TRUE(world_.login().SignIns().empty());
   ASSERT_EQ(answerer_.asked.size(), 3u);
@@ -238,17 +221,17 @@ TEST_F(LoginWindowGui, TabGoesThroughTheSignInAndEnterInAnyBoxPressesLogin) {
   QTest::keyClick(login, Qt::Key_Return);
   ASSERT_EQ(world_.login().SignIns().size(), 2u);
   ASSERT_TRUE(world_.login().SignIns().back().accepted) << world_.login().SignIns().back().reason;
-  EXPECT_TRUE(application_->login_window().destroyed());
+  EXPECT_TRUE(application()->login_window().destroyed());
 }
 
 TEST_F(LoginWindowGui, ACaptchaThatCannotBeShownSaysSoInItsPlace) {
-  application_->login_window().画板1.SetText(login::kCaptchaFailedText);
-  application_->login_window().画板1.SetImage("<html>no picture</html>");
+  application()->login_window().画板1.SetText(login::kCaptchaFailedText);
+  application()->login_window().画板1.SetImage("<html>no picture</html>");
   QLabel* picture = Widget<QLabel>("画板1");
   EXPECT_TRUE(picture->pixmap().isNull());
   EXPECT_EQ(picture->text(), ToQt(login::kCaptchaFailedText));
   const std::string path = test_support::ScreenshotPath("login-captcha-failed.png");
-  EXPECT_TRUE(platform::qt::SaveScreenshot(*rendered_[0], path));
+  EXPECT_TRUE(platform::qt::SaveScreenshot(*program_->rendered[0], path));
 }
 
 TEST(QtTexts, MessageBoxButtonsReadChinese) {

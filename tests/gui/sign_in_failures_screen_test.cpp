@@ -17,9 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/application.h"
 #include "login/login_flow.h"
@@ -27,14 +26,12 @@
 #include "platform/qt/renderer_access.h"
 #include "shell/file_lock.h"
 #include "support/practice_client.h"
+#include "support/rendered_program.h"
 #include "support/rendered_window.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
-#include "web/http_client.h"
 
 namespace {
-
-using platform::qt::WidgetOf;
 
 class SignInFailuresScreen : public testing::Test {
  protected:
@@ -44,31 +41,20 @@ class SignInFailuresScreen : public testing::Test {
     app::ApplicationHooks hooks;
     hooks.key_folder = temp_ / "keys";
     hooks.log_folder = temp_ / "log";
-    hooks.window_created = [this](platform::Window& window) {
-      rendered_.push_back(platform::qt::Render(window));
-    };
-    application_ =
-        std::make_unique<app::Application>(world_.SettingsFor(temp_ / "data"), hooks, http_);
-    application_->Start();
+    program_.emplace(world_.SettingsFor(temp_ / "data"), hooks);
     ASSERT_TRUE(test_support::ShowAndWait(Top()));
     // Real message boxes from here on; the set-up has shown none.
     platform::qt::InstallDialogAnswerer();
   }
   void TearDown() override {
     platform::SetMessageBoxAnswerer(nullptr);
-    if (!application_->finished()) {
-      application_->login_window().RequestClose();
-      if (application_->has_game()) application_->game().window.Destroy();
-    }
-    test_support::ProcessEvents();
-    rendered_.clear();
-    application_.reset();
+    program_.reset();
   }
 
-  QWidget* Top() { return platform::qt::TopWidget(*rendered_[0]); }
+  QWidget* Top() { return program_->Top(0); }
   template <typename T>
   T* Widget(const char* name) {
-    return WidgetOf<T>(*rendered_[0], name);
+    return program_->Widget<T>(0, name);
   }
   void Type(const QString& qq, const QString& password, const QString& captcha) {
     for (auto [box, text] : {std::pair<QLineEdit*, QString>{Widget<QComboBox>("组合框1")->lineEdit(), qq},
@@ -111,9 +97,7 @@ class SignInFailuresScreen : public testing::Test {
   const test_support::ScopedTimeScale scale_{20};
   test_support::PracticeWorld world_;
   test_support::TempDir temp_;
-  web::HttpClient http_;
-  std::vector<std::unique_ptr<platform::qt::RenderedWindow>> rendered_;
-  std::unique_ptr<app::Application> application_;
+  std::optional<test_support::RenderedProgram> program_;
   bool saved_ = false;
 };
 
@@ -151,7 +135,7 @@ TEST_F(SignInFailuresScreen, EachFailureSaysWhatWentWrong) {
   EXPECT_EQ(ClickAndShoot("login-failed-unreachable.png").toStdString(),
             login::kServiceUnreachableText);
   EXPECT_EQ(Widget<QLabel>("画板1")->text(), QString::fromUtf8(login::kCaptchaFailedText));
-  EXPECT_FALSE(application_->login_window().destroyed());
+  EXPECT_FALSE(program_->application->login_window().destroyed());
 }
 
 }  // namespace
