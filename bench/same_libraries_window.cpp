@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   // left out. libcurl's is curl_version_info's: curl_version() builds its
   // text by asking each library behind libcurl, and OpenLDAP's answer
   // initialises OpenLDAP and SASL, which load every SASL plug-in and
-  // Berkeley DB behind one of them (0.8 MB the program never spends).
+  // Berkeley DB behind one of them (1.1 MB the program never spends).
   std::FILE* sink = std::fopen("/dev/null", "w");
   std::fprintf(sink, "%s %s %s %s %s %s %u %s %s\n", json_c_version(),
                curl_version_info(CURLVERSION_NOW)->version, psl_get_version(), sqlite3_libversion(),

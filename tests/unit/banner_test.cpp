@@ -7,46 +7,25 @@
 
 #include <string>
 
-#include <png.h>
+#include "support/png_read.h"
 
 namespace {
 
-struct RgbaPicture {
-  int width = 0;
-  int height = 0;
-  std::string rgba;
-};
-
-// libpng's own reader, asked for 8-bit RGBA.
-RgbaPicture Decode(const std::string& png) {
-  RgbaPicture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return picture;
-  image.format = PNG_FORMAT_RGBA;
-  std::string rgba(PNG_IMAGE_SIZE(image), '\0');
-  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgba = std::move(rgba);
-  }
-  png_image_free(&image);
-  return picture;
-}
-
 // The pixel at (x, y) as "r,g,b".
-std::string Pixel(const RgbaPicture& picture, int x, int y) {
+std::string Pixel(const test_support::DecodedPng& picture, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
   const auto sample = [&](int i) {
-    return std::to_string(static_cast<unsigned char>(picture.rgba[at + i]));
+    return std::to_string(static_cast<unsigned char>(picture.pixels[at + i]));
   };
   return sample(0) + "," + sample(1) + "," + sample(2);
 }
 
 TEST(BannerTest, BandShadesAlongEveryRowAboveTheRule) {
-  const RgbaPicture banner = Decode(login::BannerPicture(377, 84));
-  ASSERT_EQ(banner.width, 377);
-  ASSERT_EQ(banner.height, 84);
+  const test_support::DecodedPng banner =
+      test_support::ReadPng(login::BannerPicture(377, 84), PNG_FORMAT_RGBA);
+  ASSERT_TRUE(banner.ok);
+  ASSERT_EQ(banner.width, 377u);
+  ASSERT_EQ(banner.height, 84u);
   EXPECT_EQ(Pixel(banner, 0, 0), "20,70,150");
   EXPECT_EQ(Pixel(banner, 376, 0), "83,154,234");  // 254 / 4, / 3, / 3 on
   for (int y : {1, 40, 80}) {

@@ -5,36 +5,15 @@
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <optional>
 #include <string>
 
+#include "support/png_read.h"
+
 namespace {
 
-struct Decoded {
-  bool ok = false;
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  png_uint_32 format = 0;
-  std::string pixels;
-};
-
-// Decodes in the picture's own format, so that nothing is converted on the
-// way back.
-Decoded Decode(const std::string& png) {
-  Decoded out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return out;
-  out.width = image.width;
-  out.height = image.height;
-  out.format = image.format;
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  out.ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return out;
-}
+using test_support::ReadPng;
 
 // Every sample differs from its neighbours, so a row or a channel out of
 // place shows.
@@ -65,7 +44,7 @@ TEST(PngTest, LibpngReadsBackEverySampleWritten) {
     const std::string pixels = Pattern(samples * c.width * c.height);
     const std::string png = platform::EncodePng(c.width, c.height, c.colour, pixels);
     ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    const Decoded back = Decode(png);
+    const test_support::DecodedPng back = ReadPng(png);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.width, static_cast<png_uint_32>(c.width));
     EXPECT_EQ(back.height, static_cast<png_uint_32>(c.height));
@@ -77,7 +56,7 @@ TEST(PngTest, LibpngReadsBackEverySampleWritten) {
 TEST(PngTest, FlatPictureIsCompressed) {
   const std::string pixels(3 * 200 * 100, '\x40');
   const std::string png = platform::EncodePng(200, 100, platform::PngColour::kRgb, pixels);
-  ASSERT_TRUE(Decode(png).ok);
+  ASSERT_TRUE(ReadPng(png).ok);
   EXPECT_LT(png.size(), pixels.size() / 20);
   // The picture is kept (a picture box holds its bytes): the room it was
   // written into, the size of the raw pixels, goes back.
