@@ -2,8 +2,6 @@
 // The About box as the real dialog shows it, and its screenshot: the
 // program's icon and the text; OK opens nothing (the folder button's answer
 // is the dialog answerer's, its opening the program's: tested there).
-#include "app/about.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,10 +9,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTimer>
 #include <string>
 #include <vector>
 
+#include "app/about.h"
 #include "platform/qt/renderer.h"
 #include "support/rendered_window.h"
 
@@ -31,18 +29,13 @@ TEST(AboutBox, ShowsTheProgramsIconAndText) {
   QString text;
   bool has_icon = false;
   bool saved = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    answer.stop();
-    text = box->text();
-    has_icon = !box->iconPixmap().isNull();
-    saved = box->grab().save(
-        QString::fromStdString(test_support::ScreenshotPath("about.png")), "PNG");
-    box->button(QMessageBox::Ok)->click();
+  const test_support::MessageBoxWatch answer([&](QMessageBox& box) {
+    text = box.text();
+    has_icon = !box.iconPixmap().isNull();
+    saved =
+        box.grab().save(QString::fromStdString(test_support::ScreenshotPath("about.png")), "PNG");
+    box.button(QMessageBox::Ok)->click();
   });
-  answer.start(10);
   std::vector<std::string> opened;
   app::ShowAbout(facts, [&](const std::string& folder) { opened.push_back(folder); });
 

@@ -370,22 +370,17 @@ TEST(DialogAnswerer, ShowsARealMessageBoxAndReturnsTheAnswer) {
     SCOPED_TRACE(c.press);
     QString seen_text, seen_title, folder_button;
     int buttons_seen = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      answer.stop();
-      seen_text = box->text();
-      seen_title = box->windowTitle();
-      buttons_seen = static_cast<int>(box->buttons().size());
-      if (QAbstractButton* open = box->button(QMessageBox::Open)) folder_button = open->text();
+    const test_support::MessageBoxWatch answer([&](QMessageBox& box) {
+      seen_text = box.text();
+      seen_title = box.windowTitle();
+      buttons_seen = static_cast<int>(box.buttons().size());
+      if (QAbstractButton* open = box.button(QMessageBox::Open)) folder_button = open->text();
       if (c.press == QMessageBox::NoButton) {
-        box->close();
+        box.close();
       } else {
-        box->button(c.press)->click();
+        box.button(c.press)->click();
       }
     });
-    answer.start(10);
     EXPECT_EQ(platform::ShowMessageBox("验证码错误", "提示", c.buttons), c.answer);
     EXPECT_EQ(seen_text, QStringLiteral("验证码错误"));
     EXPECT_EQ(seen_title, QStringLiteral("提示"));

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,14 +68,11 @@ class SignInFailuresScreen : public testing::Test {
   // box over its middle as `file`; returns the box's text.
   QString ClickAndShoot(const std::string& file) {
     QString text;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      answer.stop();
-      text = box->text();
+    saved_ = false;
+    const test_support::MessageBoxWatch answer([&](QMessageBox& box) {
+      text = box.text();
       QImage shot = Top()->grab().toImage();
-      const QImage over = box->grab().toImage();
+      const QImage over = box.grab().toImage();
       QPainter painter(&shot);
       const QPoint at((shot.width() - over.width()) / 2, (shot.height() - over.height()) / 2);
       painter.drawImage(at, over);
@@ -84,12 +80,9 @@ class SignInFailuresScreen : public testing::Test {
       painter.drawRect(QRect(at, over.size()).adjusted(-1, -1, 0, 0));
       painter.end();
       saved_ = shot.save(QString::fromStdString(test_support::ScreenshotPath(file)), "PNG");
-      box->button(QMessageBox::Ok)->click();
+      box.button(QMessageBox::Ok)->click();
     });
-    saved_ = false;
-    answer.start(10);
     QTest::mouseClick(Widget<QPushButton>("按钮1"), Qt::LeftButton);
-    answer.stop();
     EXPECT_TRUE(saved_) << file;
     return text;
   }

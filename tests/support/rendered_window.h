@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests' helpers: pending events handled (deferred deletes
-// included), where screenshots go, and a fixture that renders a window of the
-// control model with the real Qt backend, shows it and saves what it shows.
+// included), where screenshots go, a watch that acts on the next message box,
+// and a fixture that renders a window of the control model with the real Qt
+// backend, shows it and saves what it shows.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/qt/renderer.h"
@@ -39,6 +45,28 @@ inline std::string ScreenshotPath(const std::string& file) {
 inline bool ShowAndWait(QWidget* top) {
   return top != nullptr && QTest::qWaitForWindowExposed(top);
 }
+
+// Acts once on the next message box shown, as soon as it is up: looks every
+// 10 ms while the watch lives. A box runs a loop of its own, which runs the
+// watch's timer, so a test starts the watch, then calls what shows the box.
+class MessageBoxWatch {
+ public:
+  explicit MessageBoxWatch(std::function<void(QMessageBox&)> act) : act_(std::move(act)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      timer_.stop();
+      act_(*box);
+    });
+    timer_.start(10);
+  }
+  MessageBoxWatch(const MessageBoxWatch&) = delete;
+  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+
+ private:
+  std::function<void(QMessageBox&)> act_;
+  QTimer timer_;
+};
 
 // A window of the control model rendered by the real Qt backend for the
 // fixture's lifetime; destroyed first, with its deferred deletes handled.
